@@ -58,6 +58,19 @@ void ParseTessaline(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bigNoteUtf8().size());
 }
 
+// The parse the editor makes of a note it loads (on its worker) and keeps: the blocks and every block's
+// inline tokens, by page. The styler's tree above is built per styled stretch, never for the whole note at
+// once in the editor.
+void ParseTessalineEditor(benchmark::State& state) {
+    const QString& text = bigNote();
+    const ExtensionRegistry& reg = ExtensionRegistry::empty();
+    for (auto _ : state) {
+        const auto parse = ParsedMarkdown::build(Block::parse(text, reg), text, reg);
+        benchmark::DoNotOptimize(parse->tokenCount());
+    }
+    state.SetBytesProcessed(state.iterations() * bigNoteUtf8().size());
+}
+
 // md4c with the same extensions as cmark-gfm: tables, task lists, strikethrough, bare addresses.
 constexpr unsigned kMd4cFlags = MD_FLAG_TABLES | MD_FLAG_TASKLISTS | MD_FLAG_STRIKETHROUGH |
                                 MD_FLAG_PERMISSIVEURLAUTOLINKS | MD_FLAG_PERMISSIVEWWWAUTOLINKS |
@@ -233,6 +246,7 @@ void Pathological(benchmark::State& state) {
 }
 
 BENCHMARK(ParseTessaline)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseTessalineEditor)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseMd4c)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseCmarkGfm)->Unit(benchmark::kMillisecond);
 BENCHMARK(HtmlTessaline)->Unit(benchmark::kMillisecond);
@@ -254,6 +268,7 @@ void closingLine(const bench::CpuTimes& times) {
         if (a > 0 && b > 0) std::printf(a / b < 0.1 ? "%s: %.4fx\n" : "%s: %.2fx\n", what, a / b);
     };
     ratio("parse, ours / md4c", "ParseTessaline", "ParseMd4c");
+    ratio("the editor's parse (blocks and tokens), ours / md4c", "ParseTessalineEditor", "ParseMd4c");
     ratio("parse, ours / cmark-gfm with extensions", "ParseTessaline", "ParseCmarkGfm");
     ratio("HTML, ours / md4c", "HtmlTessaline", "HtmlMd4c");
     ratio("HTML, ours / cmark-gfm with extensions", "HtmlTessaline", "HtmlCmarkGfm");

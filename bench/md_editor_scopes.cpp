@@ -58,7 +58,14 @@ struct Editor {
         view.setMarkdown(text, Range{at, 0});
         view.setFocus();
         QCoreApplication::processEvents();
+        // A 1 MB note comes in slices and is parsed on a worker; keys until then are held, so the events
+        // are timed in the note once it is in, as a person meets it after the first moments.
+        NativeTextViewCoordinator& c = view.coordinator();
+        while (c.isLoadingSlices() || c.awaitsBackgroundParse() || c.hasDeferredStyling() ||
+               view.holdsInput())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
+    qsizetype length() { return view.buffer().length(); }
     void key(Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {}) {
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
         QApplication::sendEvent(&view, &press);
@@ -74,6 +81,7 @@ BENCHMARK(BM_FullStylingPass)->Arg(0)->Arg(1)->ArgName("tables")->Unit(benchmark
 
 void BM_TypeOneCharacter(benchmark::State& state) {
     Editor e(note(false));
+    const qsizetype before = e.length();
     bool insert = true;
     for (auto _ : state) {
         if (insert)
@@ -81,6 +89,10 @@ void BM_TypeOneCharacter(benchmark::State& state) {
         else
             e.key(Qt::Key_Backspace, QString());
         insert = !insert;
+        if (e.length() != before + (insert ? 0 : 1)) {
+            state.SkipWithError("a key changed nothing");
+            break;
+        }
     }
 }
 BENCHMARK(BM_TypeOneCharacter)->Unit(benchmark::kMillisecond);
@@ -101,12 +113,18 @@ BENCHMARK(BM_ResizeByOnePixel)->Unit(benchmark::kMillisecond);
 void BM_UndoOneWordEdit(benchmark::State& state) {
     Editor e(note(false));
     const qsizetype at = e.view.selection().location;
+    const qsizetype before = e.length();
     for (auto _ : state) {
         state.PauseTiming();
         e.view.setSelection({at, 0});
         for (QChar c : QStringLiteral(" word")) e.key(Qt::Key_unknown, QString(c));
+        const bool typed = e.length() == before + 5;
         state.ResumeTiming();
         e.key(Qt::Key_Z, QString(), Qt::ControlModifier);
+        if (!typed || e.length() != before) {
+            state.SkipWithError(typed ? "the undo changed nothing" : "the typed word is not in the note");
+            break;
+        }
     }
 }
 BENCHMARK(BM_UndoOneWordEdit)->Unit(benchmark::kMillisecond);

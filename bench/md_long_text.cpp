@@ -3,6 +3,7 @@
 // middle of the long word, and a list nested N levels deep by tabs, opened and then clicked into. Each load
 // or paste reports when the first frame was painted, when the whole text was laid out, and the longest
 // stretch the main thread's event loop did not turn until then; the key reports its press to repainted frame.
+// Keys typed at the end of one paragraph of 1 KB to 1 MB of words report their cost as the paragraph grows.
 // The peer lays the same text out in plain QTextLayouts at the view's width, one per line break, which is the
 // least any layout of it costs; the closing line prints the medians and the ratio.
 #include "ratio_report.hpp"
@@ -199,6 +200,57 @@ void TypeInLongWord(benchmark::State& state) {
     figures.add("key in word " + kb(state) + " p99", p.p99);
 }
 
+// A paragraph of ordinary words of `units` letters, as a person typing fast without a line break leaves it.
+QString longParagraphNote(qsizetype units) {
+    QString paragraph;
+    paragraph.reserve(units);
+    for (int i = 0; paragraph.size() < units; ++i)
+        paragraph +=
+            QStringLiteral("we went over the plan for item %1 and agreed on the next steps, ").arg(i);
+    paragraph.truncate(units);
+    return QStringLiteral("# Notes\n\nBefore the paragraph.\n\n") + paragraph + QStringLiteral("\n");
+}
+
+// Words typed at the end of one long paragraph, a key to its frame each (the event loop turned, the
+// viewport painted), after a typist's fast pace of 8 ms of turns between keys. The paragraph's length is
+// the argument in KB; the row at 1 KB is the peer the growth is read against.
+void TypeAtTheEndOfAParagraph(benchmark::State& state) {
+    const QString text = longParagraphNote(state.range(0) * 1024);
+    Shown shown;
+    const qsizetype at = text.size() - 1;
+    shown.view->setMarkdown(text, Range{at, 0});
+    while (shown.view->textLayout().hasPending() || shown.view->coordinator().hasDeferredStyling())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    shown.view->setFocus();
+    shown.view->scrollRangeToVisible({at, 0});
+    QCoreApplication::processEvents();
+    const QString typed = QStringLiteral("and then some more words ");
+    std::vector<double> keys;
+    qsizetype count = 0;
+    for (auto _ : state) {
+        const QString letter = typed.mid(count % typed.size(), 1);
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
+        QApplication::sendEvent(shown.view, &press);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        shown.area.viewport()->repaint();
+        keys.push_back(double(timer.nsecsElapsed()) / 1e6);
+        ++count;
+        state.PauseTiming();
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 8) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        state.ResumeTiming();
+    }
+    if (shown.view->displayText().size() != text.size() + count) state.SkipWithError("keys lost");
+    const auto p = bench::percentiles(keys);
+    state.counters["p50_ms"] = p.p50;
+    state.counters["p99_ms"] = p.p99;
+    figures.add("key in paragraph " + kb(state) + " p50", p.p50);
+    figures.add("key in paragraph " + kb(state) + " p99", p.p99);
+}
+
 // The peer: the same text in plain QTextLayouts of the view's column width, one per line.
 void PlainLayout(benchmark::State& state, const QString& text, const std::string& name) {
     Shown shown;
@@ -271,6 +323,16 @@ BENCHMARK(PlainLayoutOfNestedList)
     ->Iterations(1)
     ->Repetitions(3);
 BENCHMARK(TypeInLongWord)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(200);
+constexpr int kParagraphSizes[] = {1, 4, 15, 64, 256, 1024};
+BENCHMARK(TypeAtTheEndOfAParagraph)
+    ->Arg(kParagraphSizes[0])
+    ->Arg(kParagraphSizes[1])
+    ->Arg(kParagraphSizes[2])
+    ->Arg(kParagraphSizes[3])
+    ->Arg(kParagraphSizes[4])
+    ->Arg(kParagraphSizes[5])
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 void closingLine(const bench::CpuTimes&) {
     for (int size : kSizes) {
@@ -301,6 +363,17 @@ void closingLine(const bench::CpuTimes&) {
             *settled, peer, peer > 0 ? *settled / peer : 0,
             figures.median("open nested 1000 levels longest turn").value_or(0),
             figures.median("click nested 1000 levels longest turn").value_or(0));
+    }
+    const auto shortParagraph = figures.median("key in paragraph 1KB p50");
+    for (int size : kParagraphSizes) {
+        const std::string k = std::to_string(size) + "KB";
+        const auto p50 = figures.median("key in paragraph " + k + " p50");
+        if (!p50 || !shortParagraph) continue;
+        std::printf(
+            "a key at the end of a %s paragraph to its frame: p50 %.2f ms, p99 %.2f ms (%.2fx the 1 KB "
+            "one)\n",
+            k.c_str(), *p50, figures.median("key in paragraph " + k + " p99").value_or(0),
+            *p50 / *shortParagraph);
     }
     if (const auto p50 = figures.median("key in word 1024KB p50"))
         std::printf("a key in a 1 MB word to its frame: p50 %.1f ms, p99 %.1f ms\n", *p50,

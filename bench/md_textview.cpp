@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -24,13 +25,55 @@
 #include <QTextEdit>
 #include <QTextLayout>
 
+#include <malloc.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <typeinfo>
 
 namespace {
 
 using namespace tessaline;
+
+// What a row holds: the peak resident memory while it ran (the kernel's high-water mark, reset as it starts),
+// and as it ends all it made is given back (the widgets retired with deleteLater, which no event loop of
+// ours deletes, and the pages the allocator keeps), so that no row's memory is held into the next.
+std::map<std::string, double> rowPeakMiB;
+
+double residentMiB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ')[0].toDouble() / 1024;
+    return 0;
+}
+
+struct RowMemory {
+    std::string name;
+    RowMemory(const char* function, const std::string& args) : name(function) {
+        name.append(args);
+        release();
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly)) clear.write("5");  // resets the high-water mark
+    }
+    ~RowMemory() {
+        double& peak = rowPeakMiB[name];
+        peak = std::max(peak, residentMiB("VmHWM:"));
+        release();
+    }
+    static void release() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        malloc_trim(0);
+    }
+};
+
+std::string args(const benchmark::State& state, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out.append(1, '/').append(std::to_string(state.range(i)));
+    return out;
+}
 
 QString note(qsizetype bytes) {
     QString out;
@@ -65,6 +108,7 @@ MarkdownTextView* shownInScrollArea(QScrollArea& area) {
 }
 
 void BM_TextViewKeyToFrame(benchmark::State& state) {
+    const RowMemory row(__func__, args(state, 0));
     const QString text = note(100 * 1024);
     QScrollArea area;
     MarkdownTextView* view = shownInScrollArea(area);
@@ -83,6 +127,7 @@ void BM_TextViewKeyToFrame(benchmark::State& state) {
 BENCHMARK(BM_TextViewKeyToFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_QTextEditKeyToFrame(benchmark::State& state) {
+    const RowMemory row(__func__, args(state, 0));
     const QString text = note(100 * 1024);
     QTextEdit edit;
     edit.resize(700, 600);
@@ -115,6 +160,9 @@ std::vector<Replay> lineBreakReplays;
 // The peers: the same replay in a QTextEdit and in a QPlainTextEdit holding the plain note.
 template <class Edit>
 void peerTypingReplay(benchmark::State& state, std::vector<Replay>& out) {
+    const RowMemory row(
+        typeid(Edit) == typeid(QTextEdit) ? "BM_QTextEditTypingReplay" : "BM_QPlainTextEditTypingReplay",
+        args(state, 1));
     const QString text = sectionNote(state.range(0) * 1024 * 1024);
     const QString typed = QStringLiteral("and one more point to note ");
     std::vector<double> keys;
@@ -221,6 +269,7 @@ std::string wordName(const benchmark::State& state, const char* who) {
 }
 
 void BM_TypingReplay(benchmark::State& state) {
+    const RowMemory row(__func__, args(state, 3));
     const qsizetype bytes = state.range(0) * 1024 * 1024;
     const bool tables = state.range(1) != 0;
     const bool settled = state.range(2) != 0;
@@ -300,6 +349,7 @@ QString longWordNote(qsizetype units) {
 const QString kTypedInWord = QStringLiteral("andonemorepointtonote");
 
 void BM_TypingInLongWord(benchmark::State& state) {
+    const RowMemory row(__func__, args(state, 1));
     const QString text = longWordNote(state.range(0) * 1024);
     double longestPauseTurn = 0;
     std::vector<double> keys;
@@ -342,6 +392,7 @@ BENCHMARK(BM_TypingInLongWord)
     ->Iterations(2);
 
 void BM_QPlainTextEditTypingInLongWord(benchmark::State& state) {
+    const RowMemory row(__func__, args(state, 1));
     const QString text = longWordNote(state.range(0) * 1024);
     std::vector<double> keys;
     for (auto _ : state) {
@@ -384,6 +435,7 @@ BENCHMARK(BM_QPlainTextEditTypingInLongWord)
 // then all taken back: each break adds a paragraph to the layout, each backspace over one removes it.
 // Reports the key's p50 and p99 in ms.
 void BM_LineBreakReplay(benchmark::State& state) {
+    const RowMemory row(__func__, args(state, 0));
     const QString text = sectionNote(5 * 1024 * 1024);
     std::vector<double> keys;
     for (auto _ : state) {
@@ -409,12 +461,128 @@ void BM_LineBreakReplay(benchmark::State& state) {
 }
 BENCHMARK(BM_LineBreakReplay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
+// The first keys after a note's first frame: the note opened in the shown view with the caret past its
+// middle, then, from 0, 30, 100 or 250 ms after that frame, eleven letters typed at a fast typist's 25 ms
+// apart, each to the focused widget, the event loop turned and the viewport painted between them. A letter
+// appears when a painted frame holds it: its time is from its key to that frame. The notes: section notes
+// of 1, 5 and 10 MB, one word of 1 MB, and lists nested 1,000 levels by spaces and by tabs. Reports the
+// letters' p50 and p99, and the longest turn of the event loop from the first frame until the last letter
+// is in; the note is checked to hold the letters at the caret.
+struct FirstKeys {
+    std::vector<double> appear;
+    double longestTurn = 0;
+};
+std::map<std::string, FirstKeys> firstKeys;
+
+QString nestedNote(const QString& unit) {
+    QString out;
+    for (int level = 0; level < 1000; ++level)
+        out += unit.repeated(level) + QStringLiteral("- level %1\n").arg(level);
+    return out;
+}
+
+const char* const kFirstKeyNotes[] = {
+    "1 MB", "5 MB", "10 MB", "a 1 MB word", "1000 levels by spaces", "1000 levels by tabs"};
+
+QString firstKeyNote(int kind) {
+    switch (kind) {
+        case 0:
+        case 1:
+        case 2:
+            return sectionNote(qsizetype(kind == 0 ? 1 : kind == 1 ? 5 : 10) * 1024 * 1024);
+        case 3: {
+            QString word;
+            while (word.size() < 1024 * 1024) word += QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+            return QStringLiteral("# Notes\n\n") + word + QStringLiteral("\n\nAfter the word.\n");
+        }
+        case 4:
+            return nestedNote(QStringLiteral("  "));
+        default:
+            return nestedNote(QStringLiteral("\t"));
+    }
+}
+
+// Where the caret is given: in the word "Tuesday" past the middle, the middle of the word, the end of the
+// text of the 900th item.
+qsizetype firstKeyCaret(int kind, const QString& text) {
+    if (kind <= 2) return text.indexOf(QStringLiteral("Tuesday"), text.size() / 2) + 3;
+    if (kind == 3) return text.size() / 2;
+    return text.indexOf(QStringLiteral("- level 900\n")) + 11;
+}
+
+void BM_FirstKeysAfterOpen(benchmark::State& state) {
+    const RowMemory row(__func__, args(state, 2));
+    const int kind = int(state.range(0));
+    const int delayMs = int(state.range(1));
+    const QString text = firstKeyNote(kind);
+    const qsizetype at = firstKeyCaret(kind, text);
+    const QString typed = QStringLiteral("firstletter");
+    FirstKeys& out =
+        firstKeys[std::string(kFirstKeyNotes[kind]) + ", from " + std::to_string(delayMs) + " ms"];
+    for (auto _ : state) {
+        QScrollArea area;
+        MarkdownTextView* view = shownInScrollArea(area);
+        view->setFocus();
+        QCoreApplication::processEvents();
+        view->setMarkdown(text, Range{at, 0});
+        area.viewport()->repaint();  // the first frame
+        QElapsedTimer clock, turn;
+        clock.start();
+        double longest = 0;
+        const auto turnOnce = [&] {
+            turn.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            area.viewport()->repaint();
+            longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+        };
+        while (clock.elapsed() < delayMs) turnOnce();
+        const qsizetype base = text.size();
+        std::vector<qint64> sent;
+        std::size_t appeared = 0;
+        while (appeared < std::size_t(typed.size()) && clock.elapsed() < 120000) {
+            // The next key is due 25 ms after the one before.
+            if (sent.size() < std::size_t(typed.size()) &&
+                (sent.empty() || clock.nsecsElapsed() - sent.back() >= 25'000'000)) {
+                sent.push_back(clock.nsecsElapsed());
+                turn.start();
+                QWidget* focused = QApplication::focusWidget();
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                                QString(typed[sent.size() - 1]));
+                QApplication::sendEvent(focused ? focused : view, &press);
+                area.viewport()->repaint();
+                longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+            } else {
+                turnOnce();
+            }
+            // The frame just painted holds every letter the text holds now.
+            const qsizetype in = std::max<qsizetype>(view->buffer().length() - base, 0);
+            while (appeared < std::size_t(in) && appeared < sent.size())
+                out.appear.push_back(double(clock.nsecsElapsed() - sent[appeared++]) / 1e6);
+        }
+        out.longestTurn = std::max(out.longestTurn, longest);
+        if (view->buffer().length() != base + typed.size() ||
+            view->buffer().text().mid(at, typed.size()) != typed)
+            state.SkipWithError("the letters are not in the note at the caret");
+    }
+    const auto p = bench::percentiles(out.appear);
+    state.counters["p50_ms"] = p.p50;
+    state.counters["p99_ms"] = p.p99;
+    state.counters["longest_turn_ms"] = out.longestTurn;
+}
+BENCHMARK(BM_FirstKeysAfterOpen)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 30, 100, 250}})
+    ->ArgNames({"note", "from_ms"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
 // Opening a note in a shown view: setMarkdown, the first frame, then the event loop turned until the whole
 // text is styled and laid out. Reports the first frame, the longest turn (the first frame's included) and
 // the time until settled, in ms.
 bench::Repeated opens;
 
 void BM_TextViewOpen(benchmark::State& state) {
+    const RowMemory row(__func__, args(state, 1));
     const qsizetype mb = state.range(0);
     const QString text = sectionNote(mb * 1024 * 1024);
     const std::string name = std::to_string(mb) + " MB";
@@ -455,6 +623,7 @@ BENCHMARK(BM_TextViewOpen)
 
 // The peer: the same text given to a shown QPlainTextEdit, up to its first frame.
 void BM_QPlainTextEditOpen(benchmark::State& state) {
+    const RowMemory row(__func__, args(state, 1));
     const qsizetype mb = state.range(0);
     const QString text = sectionNote(mb * 1024 * 1024);
     for (auto _ : state) {
@@ -482,6 +651,7 @@ constexpr qsizetype kRebuiltBytes = 1024 * 1024;
 // Loading the 1 MB note into a view on screen, up to its first frame. Each load is of a note the view does
 // not hold yet (the two notes alternate), so nothing is reused.
 void BM_TextViewRebuild1MB(benchmark::State& state) {
+    const RowMemory row(__func__, args(state, 0));
     const QString notes[2] = {sectionNote(kRebuiltBytes),
                               sectionNote(kRebuiltBytes) + QStringLiteral("end\n")};
     QScrollArea area;
@@ -499,6 +669,7 @@ BENCHMARK(BM_TextViewRebuild1MB)->Unit(benchmark::kMillisecond)->UseRealTime()->
 
 // The peer: each paragraph of the same note in a plain QTextLayout of the view's column width.
 void BM_PlainQTextLayout1MB(benchmark::State& state) {
+    const RowMemory row(__func__, args(state, 0));
     const QStringList paragraphs = sectionNote(kRebuiltBytes).split(u'\n');
     // The column of the same view in the same window, empty.
     QScrollArea area;
@@ -554,6 +725,19 @@ void printReplays() {
 
 void closingLine(const bench::Medians& medians) {
     printReplays();
+    for (const auto& [name, keys] : firstKeys) {
+        const auto p = bench::percentiles(keys.appear);
+        std::printf(
+            "the first letters typed into %s after the first frame: appear p50 %.1f ms, p99 %.1f ms; longest "
+            "turn %.1f ms\n",
+            name.c_str(), p.p50, p.p99, keys.longestTurn);
+    }
+    if (!rowPeakMiB.empty()) {
+        const auto most = std::max_element(rowPeakMiB.begin(), rowPeakMiB.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        std::printf("resident memory: at most %.0f MiB in a row (%s); %.0f MiB after the rows\n",
+                    most->second, most->first.c_str(), residentMiB("VmRSS:"));
+    }
     const auto word = [](const std::string& name) {
         const auto at = std::find_if(wordReplays.begin(), wordReplays.end(),
                                      [&](const Replay& r) { return r.name == name; });

@@ -15,9 +15,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -54,12 +56,6 @@ icu::StringPiece piece(std::string_view text) {
     return icu::StringPiece(text.data(), static_cast<int32_t>(text.size()));
 }
 
-constexpr std::array<char, 128> kAsciiFold = [] {
-    std::array<char, 128> table{};
-    for (int c = 0; c < 128; ++c) table[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-    return table;
-}();
-
 void appendFoldedCodePoint(UChar32 c, std::string_view original, std::string& out);
 
 struct TwoByteFolding {
@@ -86,6 +82,20 @@ const std::array<TwoByteFolding, 0x780>& twoByteFoldings() {
     return table;
 }
 
+// Where the run of ASCII bytes from `from` ends (before `length`, a non-ASCII byte, or in Turkish and
+// Azeri an I): eight bytes at a time while it can.
+int32_t asciiRunEnd(const std::uint8_t* bytes, int32_t from, int32_t length, bool turkic) {
+    int32_t end = from;
+    if (!turkic) {
+        for (std::uint64_t word = 0; end + 8 <= length; end += 8) {
+            std::memcpy(&word, bytes + end, 8);
+            if (word & 0x8080808080808080ULL) break;
+        }
+    }
+    while (end < length && bytes[end] < 0x80 && !(turkic && bytes[end] == 'I')) ++end;
+    return end;
+}
+
 // Appends the case folding of `text` to `out`. Folding maps each code point on its own: runs of ASCII bytes
 // go through the table in bulk, characters that folding leaves alone are copied as they are, and only the
 // rest go through ICU.
@@ -97,17 +107,20 @@ void appendFolded(std::string_view text, std::string& out, bool turkic = false) 
     int32_t i = 0;
     while (i < length) {
         if (bytes[i] < 0x80) {
-            int32_t end = i + 1;
-            while (end < length && bytes[end] < 0x80 && !(turkic && bytes[end] == 'I')) ++end;
             if (turkic && bytes[i] == 'I') {
                 out += "\xC4\xB1";
                 ++i;
                 continue;
             }
+            const int32_t end = asciiRunEnd(bytes, i + 1, length, turkic);
             const std::size_t at = out.size();
             out.resize(at + static_cast<std::size_t>(end - i));
             char* to = out.data() + at;
-            for (int32_t k = i; k < end; ++k) *to++ = kAsciiFold[bytes[k]];
+            // Branch-free, so that the compiler folds many bytes at a time.
+            for (int32_t k = i; k < end; ++k) {
+                const std::uint8_t c = bytes[k];
+                *to++ = static_cast<char>(c + (static_cast<std::uint8_t>(c - 'A') < 26 ? 'a' - 'A' : 0));
+            }
             i = end;
             continue;
         }
@@ -302,6 +315,30 @@ bool isAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
 }
 
+// A slice of valid UTF-8 that is composed already (nearly every one is) is its own composed form: it is
+// folded as it stands, without the round trip through UTF-16 that composing takes. Invalid bytes go that
+// way, which repairs them.
+bool isComposed(std::string_view slice) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(slice.data());
+    const auto length = static_cast<int32_t>(slice.size());
+    for (int32_t i = 0; i < length;) {
+        if (bytes[i] < 0x80) {
+            i = asciiRunEnd(bytes, i + 1, length, false);
+            continue;
+        }
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) return false;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* composing = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return false;
+    const UBool composed = composing->isNormalizedUTF8(piece(slice), status);
+    return U_SUCCESS(status) && composed;
+}
+
+}  // namespace
+
 // The notes an entry was made from are known by their length and hash, not kept: a copy of every note
 // would double what the folded forms cost.
 struct FoldedEntry {
@@ -317,6 +354,8 @@ struct FoldedEntry {
                sourceHash == std::hash<std::string_view>{}(meeting.notes);
     }
 };
+
+namespace {
 
 std::shared_ptr<const FoldedEntry> fold(const Meeting& meeting, bool turkic) {
     auto made = std::make_shared<FoldedEntry>();
@@ -443,7 +482,7 @@ std::string foldedForSearch(std::string_view text, bool turkic) {
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t end = sliceEnd(text, i);
         const std::string_view slice = text.substr(i, end - i);
-        if (isAscii(slice)) {
+        if (isAscii(slice) || isComposed(slice)) {
             appendFolded(slice, folded, turkic);
         } else {
             appendFolded(Texts::nfc(slice), folded, turkic);
@@ -475,12 +514,46 @@ FoldedNotes::Pass::~Pass() {
 bool FoldedNotes::Pass::matches(const SearchQuery& query, const Meeting& meeting) {
     if (meeting.notes.empty()) return false;
     seen_.insert(meeting.id);
+    if (const auto checked = checked_.constFind(meeting.id); checked != checked_.constEnd())
+        return query.matchesFolded((*checked)->folded);
     std::shared_ptr<const FoldedEntry> entry = foldedCache().find(meeting.id);
     if (!entry || !entry->isFor(meeting, query.turkic())) {
         entry = fold(meeting, query.turkic());
         foldedCache().put(meeting.id, entry);
     }
     return query.matchesFolded(entry->folded);
+}
+
+void FoldedNotes::Pass::foldMissing(const std::vector<const Meeting*>& meetings, bool turkic) {
+    std::vector<const Meeting*> missing;
+    std::size_t bytes = 0;
+    for (const Meeting* meeting : meetings) {
+        if (meeting->notes.empty()) continue;
+        const auto entry = foldedCache().find(meeting->id);
+        if (entry && entry->isFor(*meeting, turkic)) {
+            checked_.insert(meeting->id, entry);
+            continue;
+        }
+        missing.push_back(meeting);
+        bytes += meeting->notes.size();
+    }
+    // Below a few hundred kilobytes a fold costs less than starting threads.
+    constexpr std::size_t kBytesPerThread = 256 * 1024;
+    const std::size_t threads = std::min<std::size_t>(
+        {bytes / kBytesPerThread, std::max(1U, std::thread::hardware_concurrency()) - 1, 7});
+    std::vector<std::shared_ptr<const FoldedEntry>> folded(missing.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < missing.size(); i = next++) folded[i] = fold(*missing[i], turkic);
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t k = 0; k < threads; ++k) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        checked_.insert(missing[i]->id, folded[i]);
+        foldedCache().put(missing[i]->id, std::move(folded[i]));
+    }
 }
 
 void FoldedNotes::Pass::keep(const Meeting& meeting) {
@@ -513,8 +586,8 @@ bool SearchQuery::matches(std::string_view text) const {
         const std::size_t end = sliceEnd(text, i);
         const std::string_view slice = text.substr(i, end - i);
         // The query is composed; so is the text it is looked for in (ASCII is already).
-        const bool ascii = isAscii(slice);
-        appendFolded(ascii ? slice : std::string_view(composed = Texts::nfc(slice)), folded, turkic_);
+        const bool asItStands = isAscii(slice) || isComposed(slice);
+        appendFolded(asItStands ? slice : std::string_view(composed = Texts::nfc(slice)), folded, turkic_);
         i = end;
         if (folded.size() < folded_.size()) continue;
         const std::size_t from = searchedUpTo + 1 > folded_.size() ? searchedUpTo + 1 - folded_.size() : 0;

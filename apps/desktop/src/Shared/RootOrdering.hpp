@@ -10,12 +10,14 @@
 #include <feature/date.hpp>
 #include <feature/identified_array.hpp>
 
+#include <QHash>
 #include <QSet>
 #include <QUuid>
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,6 +86,9 @@ std::string foldedForSearch(std::string_view text, bool turkic);
 // only looks for the query. An entry is made again when the meeting's notes version or text changed; a
 // search drops the entries of the meetings it did not see. `prepare` folds a list's notes ahead, on a thread
 // of its own, so that the first search finds them folded.
+// A meeting's notes folded for search, and what they were folded from.
+struct FoldedEntry;
+
 class FoldedNotes {
   public:
     // One search over a collection: the entries it did not see go when it ends.
@@ -94,12 +99,17 @@ class FoldedNotes {
         Pass(const Pass&) = delete;
         Pass& operator=(const Pass&) = delete;
         bool matches(const SearchQuery& query, const Meeting& meeting);
+        // Folds the notes among `meetings` not folded yet, on several threads at once, so that the first
+        // search over notes the folding thread has not reached yet waits a fraction of a fold for them.
+        void foldMissing(const std::vector<const Meeting*>& meetings, bool turkic);
         // Keeps the meeting's entry, if it has one, without looking in it.
         void keep(const Meeting& meeting);
 
       private:
         std::uint64_t generation_ = 0;
         QSet<QUuid> seen_;
+        // The entries foldMissing found or made for this pass's meetings, checked already.
+        QHash<QUuid, std::shared_ptr<const FoldedEntry>> checked_;
     };
     // The number of entries kept.
     static std::size_t size();
@@ -121,6 +131,9 @@ std::vector<Meeting> searchMeetings(const Meetings& meetings, std::string_view q
     const auto search = SearchQuery::make(query, locale);
     if (!search) return found;
     FoldedNotes::Pass notes;
+    std::vector<const Meeting*> all;
+    for (const Meeting& meeting : meetings) all.push_back(&meeting);
+    notes.foldMissing(all, search->turkic());
     for (const Meeting& meeting : meetings) {
         if (search->matches(meeting.title)) {
             notes.keep(meeting);

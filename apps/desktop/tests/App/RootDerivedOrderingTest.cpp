@@ -4,6 +4,8 @@
 #include "Shared/RootOrdering.hpp"
 
 #include <gtest/gtest.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
 
 #include <string>
 #include <vector>
@@ -350,4 +352,60 @@ TEST(RootDerivedOrdering, NotesFoldedAheadSearchAsNotesFoldedOnTheKey) {
     meetings.modify(composed.id, [](Meeting& m) { m.notes = "no accent here: cafe"; });
     FoldedNotes::prepare(meetings, kEnglish, std::chrono::hours(1));
     EXPECT_EQ(ids(searchMeetings(meetings, "caf\xC3\xA9", kEnglish)), std::vector<QUuid>{decomposed.id});
+}
+
+// A note's folded form is its composed (NFC), case-folded text, read a slice at a time: slices already
+// composed are folded as they stand, the others composed first, bad bytes repaired. Each text beside the
+// form ICU gives the whole text, with marks, Hangul jamo and bad bytes on either side of a slice's end.
+TEST(RootDerivedOrdering, FoldedNotesAreTheComposedCaseFoldedText) {
+    const auto reference = [](const std::string& text) {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+        icu::UnicodeString composed = nfc->normalize(icu::UnicodeString::fromUTF8(text), status);
+        composed.foldCase();
+        std::string out;
+        composed.toUTF8String(out);
+        return out;
+    };
+    const std::string pad(1020, 'a');
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"ASCII", "Quarterly RETROSPECTIVE, Next Steps"},
+        {"composed Latin",
+         "Caf\xC3\xA9 \xC3\x89T\xC3\x89 Stra\xC3\x9F"
+         "e"},
+        {"a mark after ASCII", "CAFE\xCC\x81 and more"},
+        {"a mark across a slice's end", pad + "CAFE\xCC\x81\xCC\xA3 done"},
+        {"Hangul jamo", "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB text"},
+        {"Greek and Cyrillic",
+         "\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x99\xCE\x91 \xD0\x9C\xD0\x9E\xD0\xA1\xD0\x9A\xD0\x92\xD0\x90"},
+        {"CJK and an emoji", "\xE4\xBC\x9A\xE8\xAE\xAE \xF0\x9F\x98\x80 ABC"},
+        {"bad bytes", "ok \xC3 then \xFF\xFE and \xE4\xBC end"},
+        {"bad bytes across a slice's end", pad + "AB\xC3\xA9\xE4\xBC" + pad + "Z"},
+        {"a ligature that folds to three", "\xEF\xAC\x83 office"},
+    };
+    for (const auto& [name, text] : cases) EXPECT_EQ(foldedForSearch(text, false), reference(text)) << name;
+}
+
+// The first search over many notes never folded folds them on several threads: it finds what folding them
+// one at a time finds, in the meetings' order, and keeps every form it made.
+TEST(RootDerivedOrdering, AFirstSearchOverManyUnfoldedNotesFindsWhatEachNoteHolds) {
+    std::vector<Meeting> meetings;
+    std::vector<QUuid> expected;
+    for (int i = 0; i < 400; ++i) {
+        Meeting m;
+        m.id = QUuid::createUuid();
+        m.startedAt = feature::Date{double(1000 - i)};
+        for (int k = 0; m.notes.size() < 1500; ++k)
+            m.notes += "caf\xC3\xA9 agenda item " + std::to_string(k) + " ";
+        if (i % 7 == 3) {
+            m.notes += "CAFE\xCC\x81 R\xC3\x89TRO";  // decomposed, upper case
+            expected.push_back(m.id);
+        }
+        meetings.push_back(std::move(m));
+    }
+    std::vector<QUuid> found;
+    for (const Meeting& m : searchMeetings(meetings, "caf\xC3\xA9 r\xC3\xA9tro", kEnglish))
+        found.push_back(m.id);
+    EXPECT_EQ(found, expected);
+    EXPECT_GE(FoldedNotes::size(), meetings.size());
 }

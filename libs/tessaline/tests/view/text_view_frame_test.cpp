@@ -838,7 +838,8 @@ TEST(TextViewDrop, SnapsToARenderedBlockMovedByTypingAboveIt) {
 TEST(TextViewFrame, DeepNestingKeepsTheTextInTheColumn) {
     QString text;
     for (int level = 0; level < 1000; ++level)
-        text += QString(2 * level, u' ') + QStringLiteral("- item %1 with words enough to wrap a line\n").arg(level);
+        text += QString(2 * level, u' ') +
+                QStringLiteral("- item %1 with words enough to wrap a line\n").arg(level);
     ScrollAreaView page(text, true, 700, 500);
     while (page.view->textLayout().hasPending() || page.view->coordinator().hasDeferredStyling())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -863,6 +864,61 @@ TEST(TextViewFrame, DeepNestingKeepsTheTextInTheColumn) {
     };
     EXPECT_LT(wordsLeft(1), wordsLeft(2));
     EXPECT_LT(wordsLeft(2), wordsLeft(3));
+}
+
+// A click anywhere in a deep item's indentation, nested by tabs or by spaces, puts the caret at the start
+// of its text, and the words then typed (to whatever has the keyboard) join the item's text: between tabs
+// drawn a fraction of a pixel wide they would end the item.
+TEST(TextViewFrame, AClickInADeepItemsIndentationTypesIntoItsText) {
+    struct Case {
+        const char* name;
+        QString unit;  // one level of nesting
+    };
+    for (const Case& c : {Case{"tabs", QStringLiteral("\t")}, Case{"spaces", QStringLiteral("  ")}}) {
+        SCOPED_TRACE(c.name);
+        QString text;
+        for (int level = 0; level < 300; ++level)
+            text += c.unit.repeated(level) + QStringLiteral("- level %1\n").arg(level);
+        const qsizetype item = text.indexOf(QStringLiteral("- level 250\n"));
+        const qsizetype words = item + 2;
+        const qsizetype lineStart = text.lastIndexOf(u'\n', item) + 1;
+        ScrollAreaView page(text, true, 700, 500);
+        page.area.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page.area));
+        while (page.view->textLayout().hasPending() || page.view->coordinator().hasDeferredStyling())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QString expected = text;
+        // The line's left edge, a quarter, half and nine tenths of the way to the item's text.
+        for (double f : {0.0, 0.25, 0.5, 0.9}) {
+            SCOPED_TRACE(f);
+            while (page.view->textLayout().hasPending() || page.view->coordinator().hasDeferredStyling())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            page.view->scrollRangeToVisible({words, 0});
+            QCoreApplication::processEvents();
+            const QRectF line = page.view->caretRect(words);
+            const double left = page.view->caretRect(lineStart).left();
+            ASSERT_GT(line.left() - left, 8) << "the indentation is wide enough to aim into";
+            const QPointF at(left + 1 + f * (line.left() - left - 2), line.center().y());
+            QTest::mouseClick(page.view, Qt::LeftButton, {}, at.toPoint());
+            ASSERT_EQ(page.view->selection(), (Range{words, 0})) << "the caret is at the start of the text";
+            QWidget* keyboard = QApplication::focusWidget();
+            ASSERT_NE(keyboard, nullptr);
+            const QString word = QStringLiteral("w%1 ").arg(int(f * 100));
+            QTest::keyClicks(keyboard, word);
+            expected.insert(words, word);
+            EXPECT_EQ(page.view->markdown(), expected) << "the words are in the item's text";
+        }
+        // The caret taken into the indentation by keys: typed words still go to the item's text, and a
+        // blank typed there still nests the item one step further.
+        page.view->setSelection({lineStart + 3, 0});
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("k"));
+        expected.insert(words, u'k');
+        EXPECT_EQ(page.view->markdown(), expected);
+        page.view->setSelection({lineStart, 0});
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" "));
+        expected.insert(lineStart, u' ');
+        EXPECT_EQ(page.view->markdown(), expected) << "a blank in the indentation stays there";
+    }
 }
 
 }  // namespace

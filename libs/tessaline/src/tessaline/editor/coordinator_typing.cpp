@@ -164,6 +164,22 @@ bool NativeTextViewCoordinator::shouldChangeText(TextBuffer&, Range range,
                 break;
         }
     }
+    // Words typed into a nested item's indentation go to the start of its text: between its tabs they would
+    // end the item. Blanks there change its nesting and stay.
+    if (N == 0 && replacement && !replacement->isEmpty() && (*replacement)[0] != u' ' &&
+        (*replacement)[0] != u'\t' && !containsLineBreak(*replacement))
+        if (const auto lead = nestedItemLead(L); lead && L < lead->end()) {
+            change.pendingEditedRange.reset();
+            change.pendingTextMutation.reset();
+            change.pendingEditCount = std::max(0, change.pendingEditCount - 1);
+            pendingBacktickWindow_.reset();
+            preEdit_.reset();
+            pendingPreEditActiveTokenIndices_.reset();
+            const qsizetype at = lead->end();
+            MarkdownListHandler::replaceText(buffer_, {at, 0}, *replacement);
+            buffer_.setSelection({at + replacement->size(), 0});
+            return false;
+        }
     bool allow;
     if (MarkdownListHandler::redirectInputAtBlockEdges(replacement, range, formulas, buffer_) ||
         MarkdownListHandler::redirectInputAtBlockEdges(replacement, range, embeds, buffer_) ||
@@ -250,8 +266,55 @@ std::optional<Range> NativeTextViewCoordinator::headingMarginMarkerRange(qsizety
     return Range{s, e - s};
 }
 
+std::optional<Range> NativeTextViewCoordinator::nestedItemLead(qsizetype location) {
+    const QString& t = text();
+    if (rawSource() || location < 0 || location > t.size() || t.isEmpty()) return std::nullopt;
+    // The line's start, read back over what a list prefix holds only: a key at the end of a long paragraph
+    // reads a unit or two here, never the paragraph.
+    const auto inPrefix = [](QChar c) { return QStringView(u" \t0123456789.)-*+\u2022[]xX").contains(c); };
+    qsizetype start = location;
+    while (start > 0 && inPrefix(t[start - 1])) --start;
+    if (start > 0 && !isLineBreakUnit(t[start - 1])) return std::nullopt;
+    const Range line{start, 0};
+    const qsizetype end = t.size();
+    const auto blank = [&](qsizetype i) { return i < end && (t[i] == u' ' || t[i] == u'\t'); };
+    qsizetype i = line.location;
+    while (blank(i)) ++i;
+    if (i == line.location || i >= end) return std::nullopt;
+    // The marker: a bullet, or digits with "." or ")", then blanks, then a task box and blanks.
+    if (QStringView(u"-*+\u2022").contains(t[i])) {
+        ++i;
+    } else {
+        const qsizetype digits = i;
+        while (i < end && t[i].isDigit()) ++i;
+        if (i == digits || i >= end || (t[i] != u'.' && t[i] != u')')) return std::nullopt;
+        ++i;
+    }
+    if (!blank(i)) return std::nullopt;
+    while (blank(i)) ++i;
+    if (i + 3 < end && t[i] == u'[' && QStringView(u" xX").contains(t[i + 1]) && t[i + 2] == u']' &&
+        blank(i + 3)) {
+        i += 3;
+        while (blank(i)) ++i;
+    }
+    if (location > i) return std::nullopt;
+    // A list's line, not code that looks like one.
+    const auto parsed = parsedDocument(t, std::nullopt);
+    for (const Block& block : parsed->blocksNear(line.location, line.location).second)
+        if (block.range.location <= line.location && line.location < block.range.end())
+            return block.kind.tag == BlockKind::Tag::List
+                       ? std::optional(Range{line.location, i - line.location})
+                       : std::nullopt;
+    return std::nullopt;
+}
+
 Range NativeTextViewCoordinator::willChangeSelection(TextBuffer&, Range from, Range proposed) {
     if (proposed.length != 0 || buffer_.hasMarkedText()) return proposed;
+    // A click in a nested item's indentation or on its marker is a click on its line: the caret goes to the
+    // start of its text, never between tabs drawn too narrow to aim at.
+    if (currentInput_ == InputKind::MouseDown || currentInput_ == InputKind::MouseUp)
+        if (const auto lead = nestedItemLead(proposed.location); lead && proposed.location < lead->end())
+            return {lead->end(), 0};
     const auto marker = headingMarginMarkerRange(proposed.location);
     if (!marker) return proposed;
     const std::optional<QString> command = std::exchange(pendingSelectionCommand_, std::nullopt);

@@ -470,6 +470,9 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     void queueTextBindingWrite(const HeldText& text);
     void postSelectionState();
     bool outdentListLine();
+    // The indentation and marker of the nested list item whose line holds `location`, from the line's start
+    // to the item's text; nothing on other lines. Its tabs may be drawn narrower than a pixel each.
+    std::optional<Range> nestedItemLead(qsizetype location);
     bool listMarkerChanged(Range range, const std::optional<QString>& replacement) const;
     bool selectionTouchesTaskItems(std::optional<Range> range) const;
     void publishInlineSelection(const std::optional<InlineSelectionState>& state, bool imageEmbedActive);

@@ -96,6 +96,24 @@ double tabDistance(const MarkdownLayout::Paragraph& p, double width) {
     return std::max(std::min(interval, room / double(p.leadingTabs)), 1.0 / 64);
 }
 
+// A paragraph opened by this many tabs or more, and no other blank (a list nested that deep), lays them out
+// as room before its first line instead: Qt draws and measures every tab as an item of its own, looking up
+// its font each time, which made each frame of a note nested a thousand levels cost tens of milliseconds.
+// The tabs stand in the text as characters that take no room, where the caret still steps.
+constexpr int kTabsAsRoom = 32;
+constexpr char16_t kTabAsRoom = 0x2060;  // WORD JOINER: no width, no break
+
+void drawLeadingTabsAsRoom(QString& shown) {
+    qsizetype n = 0;
+    while (n < shown.size() && shown[n] == u'\t') ++n;
+    if (n < kTabsAsRoom || (n < shown.size() && shown[n] == u' ')) return;
+    for (qsizetype i = 0; i < n; ++i) shown[i] = QChar(kTabAsRoom);
+}
+
+bool tabsLaidOutAsRoom(const MarkdownLayout::Paragraph& p) {
+    return p.leadingTabs >= kTabsAsRoom && p.layout && p.layout->text().startsWith(QChar(kTabAsRoom));
+}
+
 // The most text the height at another width than the layout's breaks into lines there (and back): a scroll
 // area asks it whenever its content changes height, on a click in a long note too.
 constexpr qsizetype kOtherWidthUnits = 16 * 1024;
@@ -270,7 +288,9 @@ void MarkdownLayout::layOut(Paragraph& p) const {
     const bool wasLaidOut = p.layout && !p.lineHeights.empty() && p.layout->text().size() == p.range.length;
     const ParagraphStyle oldStyle = p.style;
     if (!p.layout) {
-        p.layout = std::make_unique<QTextLayout>(text_->mid(p.range.location, p.range.length));
+        QString shown = text_->mid(p.range.location, p.range.length);
+        if (!isContinuation(p)) drawLeadingTabsAsRoom(shown);
+        p.layout = std::make_unique<QTextLayout>(shown);
         p.layout->setCacheEnabled(true);
     }
     const qsizetype at = std::min(p.range.location, std::max<qsizetype>(store_->length() - 1, 0));
@@ -323,19 +343,23 @@ void MarkdownLayout::layOut(Paragraph& p) const {
 void MarkdownLayout::wrap(Paragraph& p) const {
     p.lineTops.clear();
     p.lineHeights.clear();
-    if (const double distance = tabDistance(p, width_);
-        distance != p.layout->textOption().tabStopDistance()) {
+    const double distance = tabDistance(p, width_);
+    if (distance != p.layout->textOption().tabStopDistance()) {
         QTextOption option = p.layout->textOption();
         option.setTabStopDistance(distance);
         p.layout->setTextOption(option);
     }
+    // Leading tabs laid out as room take what the tab stops would have given them.
+    const double tabsRoom = tabsLaidOutAsRoom(p) ? double(p.leadingTabs) * distance : 0;
     const double tail = tailOf(p.style);
     double y = 0;
     p.layout->beginLayout();
     for (int i = 0;; ++i) {
         QTextLine line = p.layout->createLine();
         if (!line.isValid()) break;
-        const double indent = cappedIndent(i == 0 ? p.style.firstLineHeadIndent : p.style.headIndent, width_);
+        const double indent =
+            cappedIndent(i == 0 ? p.style.firstLineHeadIndent : p.style.headIndent, width_) +
+            (i == 0 ? tabsRoom : 0);
         line.setLineWidth(std::max(width_ - indent - tail, 1.0));
         const double natural = line.height();
         double h = std::max(natural, p.style.minimumLineHeight);

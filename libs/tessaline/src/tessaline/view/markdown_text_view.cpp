@@ -751,7 +751,8 @@ bool MarkdownTextView::holdsWhileLoading(QEvent* event) {
     if (replayingInput_) return false;
     const bool loading = coordinator_->isLoadingSlices() || coordinator_->awaitsBackgroundParse();
     if (!loading && heldInput_.empty()) return false;
-    HeldInput held{std::unique_ptr<QEvent>(event->clone())};
+    HeldInput held;
+    held.event.reset(event->clone());
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
         event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove) {
         const QPointF point = static_cast<QMouseEvent*>(event)->position();
