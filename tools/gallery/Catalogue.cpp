@@ -35,7 +35,7 @@
 #include "Recording/RecordingMarker.hpp"
 #include "Recording/RecordingPill.hpp"
 #include "Recording/RecordingView.hpp"
-#include "Reminders/DuePickerView.hpp"
+#include "Design/DuePickerView.hpp"
 #include "Reminders/ReminderComposer.hpp"
 #include "Reminders/ReminderRows.hpp"
 #include "Reminders/ReminderToastView.hpp"

@@ -6,7 +6,7 @@
 #include "MenuBar/MenuBarIcon.hpp"
 #include "MenuBar/PanelPlacement.hpp"
 #include "MenuBar/PanelViews.hpp"
-#include "Reminders/DuePickerView.hpp"
+#include "Design/DuePickerView.hpp"
 
 #include <QLabel>
 #include <QPainter>

@@ -8,7 +8,7 @@
 #include "App/RootReminderPages.hpp"
 #include "App/RootViewStore.hpp"
 #include "Base/Texts.hpp"
-#include "Reminders/DuePickerView.hpp"
+#include "Design/DuePickerView.hpp"
 #include "Reminders/ReminderPage.hpp"
 #include "Shared/DueTexts.hpp"
 #include "Reminders/RemindersPage.hpp"

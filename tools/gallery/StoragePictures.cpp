@@ -1,7 +1,7 @@
 // The local store's faults as the person sees them: the banner over a note that is not being saved, and the
 // window's content when the store cannot be opened.
-#include "Storage/StorageBanner.hpp"
-#include "Storage/StoreUnavailableView.hpp"
+#include "Window/StorageBanner.hpp"
+#include "Window/StoreUnavailableView.hpp"
 
 #include "Gallery.hpp"
 
