@@ -4,10 +4,10 @@
 #include "LongNames.hpp"
 
 #include "App/RootMenuBar.hpp"
+#include "Design/DuePickerView.hpp"
 #include "MenuBar/MenuBarIcon.hpp"
 #include "MenuBar/PanelPlacement.hpp"
 #include "MenuBar/PanelViews.hpp"
-#include "Design/DuePickerView.hpp"
 
 #include <QLabel>
 #include <QPainter>

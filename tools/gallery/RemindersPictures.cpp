@@ -11,9 +11,9 @@
 #include "Base/Texts.hpp"
 #include "Design/DuePickerView.hpp"
 #include "Reminders/ReminderPage.hpp"
-#include "Shared/DueTexts.hpp"
 #include "Reminders/RemindersPage.hpp"
 #include "Reminders/SuggestionsPage.hpp"
+#include "Shared/DueTexts.hpp"
 
 #include <QObject>
 

@@ -337,11 +337,13 @@ TEST(Names, EachCaseHasItsOwnNameInAnyOrderOfValues) {
 }
 
 TEST(Names, ANameSpelledOtherwiseComesFromTheSameListAsACString) {
-    using names::Method;
     using feature::Spelling;
+    using names::Method;
     static_assert(feature::name<Spelling::upper>(Method::Get) == "GET");
     const std::vector<std::tuple<Method, std::string_view, std::string_view>> cases = {
-        {Method::Get, "get", "GET"}, {Method::SessionEnded, "sessionEnded", "SESSIONENDED"}, {Method::X, "x", "X"}};
+        {Method::Get, "get", "GET"},
+        {Method::SessionEnded, "sessionEnded", "SESSIONENDED"},
+        {Method::X, "x", "X"}};
     for (const auto& [method, lower, upper] : cases) {
         EXPECT_EQ(feature::name<Spelling::lowerFirst>(method), lower);
         EXPECT_EQ(feature::name<Spelling::upper>(method), upper);

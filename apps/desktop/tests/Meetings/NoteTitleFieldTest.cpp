@@ -118,10 +118,12 @@ TEST(NoteTitleField, TheMenusSelectAllTakesTheWholeTitleAsTheKeysDo) {
     // The menu key's event, sent to the widget with the keyboard.
     QWidget* focused = QApplication::focusWidget();
     ASSERT_TRUE(focused);
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(10, 10), focused->mapToGlobal(QPoint(10, 10)));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                              focused->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(focused, &menuKey);
     QApplication::processEvents();
-    ASSERT_TRUE(chosen.contains(QStringLiteral("Select All"))) << "the menu's last entry: " << chosen.toStdString();
+    ASSERT_TRUE(chosen.contains(QStringLiteral("Select All")))
+        << "the menu's last entry: " << chosen.toStdString();
     Field::press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), title) << "the menu selected the document's window only";
 }

@@ -79,7 +79,8 @@ struct SpelledNames {
         std::array<char, size> out{};
         std::size_t at = 0;
         for (const auto& named : names) {
-            for (std::size_t i = 0; i < named.second.size(); ++i) out[at + i] = spelled(S, named.second[i], i);
+            for (std::size_t i = 0; i < named.second.size(); ++i)
+                out[at + i] = spelled(S, named.second[i], i);
             at += named.second.size() + 1;
         }
         return out;
