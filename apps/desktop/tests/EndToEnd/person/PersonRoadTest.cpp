@@ -2536,3 +2536,61 @@ TEST_F(PersonRoad, ATabClickTakesTheKeyboardIntoItsPane) {
     }
     std::printf("orders that renamed the note: %d of %zu\n", renamed, std::size(orders));
 }
+
+// The keyboard's roads through dialogs and pages: a forward Tab from a reminders page that has the keyboard
+// reaches its rows; Tab reaches the Back of the account, recording and note pages; an alert closed with
+// Escape gives the keyboard back to the button that opened it; the account page opened by Ctrl+, has it in
+// its first field.
+TEST_F(PersonRoad, TabReachesTheRowsAndBackAndAlertsGiveTheKeyboardBack) {
+    ASSERT_NO_FATAL_FAILURE(writeSomething(QStringLiteral("Tab into the rows")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !state().remindersUI.composer && focusIs(QStringLiteral("RemindersView")); }, kStep))
+        << "after the composer the keyboard is at " << focusName();
+    press(QStringLiteral("Tab"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state().remindersUI.selected.has_value(); }, kStep))
+        << "a forward Tab from the page skipped the rows, to " << focusName();
+
+    press(QStringLiteral("ctrl+comma"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().path.empty(); }, kStep)) << "Ctrl+, opened nothing";
+    EXPECT_TRUE(QTest::qWaitFor([] { return TypingFocus::typesText(QApplication::focusWidget()); }, kStep))
+        << "Ctrl+, left the keyboard at " << focusName();
+    EXPECT_NO_FATAL_FAILURE(tabTo(QStringLiteral("accountBack")));
+    press(QStringLiteral("Escape"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().path.empty(); }, kStep));
+
+    // The notes take Tab themselves (an indent): the page's bar is reached backwards, from the title.
+    const auto tabBackTo = [&](const QString& name) {
+        QStringList passed;
+        for (int i = 0; i < 40 && !focusIs(name); ++i) {
+            press(QStringLiteral("shift+Tab"));
+            passed << QString::fromStdString(focusName());
+        }
+        EXPECT_TRUE(focusIs(name)) << "Shift+Tab never reached " << name.toStdString() << ": "
+                                   << passed.join(QStringLiteral(", ")).toStdString();
+    };
+    press(QStringLiteral("ctrl+n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().recording.has_value(); }, kStep));
+    const QString stop = Accessibility::text(AccessibilityID::recordStop);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return focusIs(Accessibility::text(AccessibilityID::recordTitle)); }, kStep))
+        << "a new note's title does not have the keyboard: " << focusName();
+    tabBackTo(stop);
+    ASSERT_TRUE(focusIs(stop));
+    press(QStringLiteral("space"));
+    ASSERT_TRUE(waitShown(QStringLiteral("alert.stopRecording"))) << "Stop asked nothing";
+    awaitXFocus();
+    press(QStringLiteral("Escape"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(QStringLiteral("alert.stopRecording")); }, kStep));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusIs(stop); }, kStep))
+        << "Escape on the alert left the keyboard at " << focusName() << ", not at Stop";
+    ASSERT_NO_FATAL_FAILURE(clickOn(Accessibility::text(AccessibilityID::recordTitle)));
+    tabBackTo(Accessibility::text(AccessibilityID::recordBack));
+    ASSERT_NO_FATAL_FAILURE(clickOn(Accessibility::text(AccessibilityID::recordTitle)));
+    tabBackTo(stop);
+    ASSERT_TRUE(focusIs(stop));
+    press(QStringLiteral("space"));
+    ASSERT_NO_FATAL_FAILURE(confirmWithKeys(QStringLiteral("alert.stopRecording"), QStringLiteral("Stop")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().recording && !state().path.empty(); }, kStep));
+    ASSERT_NO_FATAL_FAILURE(clickOn(Accessibility::text(AccessibilityID::noteTitle)));
+    tabBackTo(Accessibility::text(AccessibilityID::noteBack));
+}
