@@ -9,13 +9,13 @@
 // content; the sanitizers of the ci tree end the program on any fault of memory or behaviour.
 // And the keyboard after clicks: each control of each state over the root store is clicked (what a click
 // opens in a window of its own, a menu, a popover, a dialog, is closed again), after which the keyboard stays
-// in the view on a shown widget; in the root window, on states of every page, after every click and every page change (by a click,
-// a key or the store) the keyboard is in the page shown, or in the field clicked, or in the sidebar only when
-// the person went there (Tab, or a click on it).
-// And typed keys: on states of every page of the root window, after a click on each control, a page change
-// by the store and the session ending while the person types (signed out, with the notice of why), "qz" and
-// a Space typed as X key events press no button, send nothing to the store unless a field has the caret, and
-// a click on a note's tab leaves nothing in its title; the notice stays on screen.
+// in the view on a shown widget; in the root window, on states of every page, after every click and every
+// page change (by a click, a key or the store) the keyboard is in the page shown, or in the field clicked, or
+// in the sidebar only when the person went there (Tab, or a click on it). And typed keys: on states of every
+// page of the root window, after a click on each control, a page change and a sync's render by the store, and
+// the session ending while the person types (signed out, with the notice of why), "qz" and a Space typed as X
+// key events press no button, send nothing to the store unless a field has the caret, and a click on a note's
+// tab leaves nothing in its title; they never answer the notice.
 #include "Gallery.hpp"
 #include "ReducingRootStore.hpp"
 
@@ -902,6 +902,8 @@ TEST_F(PointerSweep, TypedKeysReachOnlyTheFieldWithTheCaret) {
         TypedKeys keys(name, view.get(), &store);
         keys.type(QStringLiteral("the page shown"));
         keys.afterEveryClick();
+        store.change(syncTick);
+        keys.type(QStringLiteral("a sync's render"));
         store.change([&](AppFeature::State& s) { s.sidebarSelection = SidebarItem::search(); });
         keys.type(QStringLiteral("the store's page change"));
         cases += keys.cases();
@@ -928,11 +930,12 @@ TEST_F(PointerSweep, TypedKeysReachOnlyTheFieldWithTheCaret) {
             s.signIn = SignInFeature::State{};
             s.endNotice = notice;
         });
+        const std::size_t sentBefore = store.sent.size();
         for (int round = 0; round < 3; ++round) keys.type(QStringLiteral("the sign-in page and its notice"));
-        const bool noticeShown = std::any_of(
-            QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
-            [](QWidget* w) { return w->isVisible() && w->objectName() == QLatin1String("alert.endNotice"); });
-        EXPECT_TRUE(noticeShown) << name.toStdString() << ": the notice went unanswered";
+        // The keys never answer the notice (the road tests see it stay on screen against the server).
+        for (std::size_t i = sentBefore; i < store.sent.size(); ++i)
+            EXPECT_FALSE(std::holds_alternative<AppFeature::EndNoticeDismissed>(store.sent[i]))
+                << name.toStdString() << ": the typed keys answered the notice";
         cases += keys.cases();
         faults += keys.faults();
     }
