@@ -1737,9 +1737,12 @@ TEST_F(PersonRoad, BackLeavesTheKeyboardWhereThePageWasOpened) {
         {"Escape", [&] { press(QStringLiteral("Escape")); }},
         {"Ctrl+[", [&] { press(QStringLiteral("ctrl+bracketleft")); }},
         {"Alt+Left", [&] { press(QStringLiteral("alt+Left")); }},
+        // The page opens with the keyboard in its title; Back stands before it (the notes after it take Tab
+        // themselves, an indent).
         {"Back with Space",
          [&] {
-             ASSERT_NO_FATAL_FAILURE(tabTo(back));
+             for (int i = 0; i < 8 && !focusIs(back); ++i) press(QStringLiteral("shift+Tab"));
+             ASSERT_TRUE(focusIs(back)) << "Shift+Tab never reached Back; the keyboard is at " << focusName();
              press(QStringLiteral("space"));
          }},
     };
