@@ -73,6 +73,11 @@ void Faults::answer_next(Fault fault) {
     pending_.push_back(std::move(fault));
 }
 
+void Faults::clear() {
+    std::lock_guard lock(mutex_);
+    pending_.clear();
+}
+
 std::size_t Faults::pending() const {
     std::lock_guard lock(mutex_);
     return pending_.size();

@@ -34,6 +34,8 @@ class Faults {
     void answer_next(Fault fault);
     // Faults set and not given yet.
     std::size_t pending() const;
+    // Drops the faults not given yet.
+    void clear();
 
     // The answer in place of the server's own: a fault set for this call, or, with the faults' request
     // on, the answer to that request. None: the server answers.

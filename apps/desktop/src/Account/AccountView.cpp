@@ -10,6 +10,7 @@
 #include "Design/DestructiveBlock.hpp"
 #include "Design/Hairline.hpp"
 #include "Design/IconView.hpp"
+#include "Design/KeptKeyboard.hpp"
 #include "Design/NameFieldBinding.hpp"
 #include "Design/PageBar.hpp"
 #include "Design/PageColumn.hpp"
@@ -299,7 +300,8 @@ void AccountView::render(feature::qt::Reader<Feature::State>& read) {
 }
 
 void AccountView::renderComputers(const Feature::State& state) {
-    // A row's button may be the one being clicked.
+    // A row's button may be the one being clicked; the keyboard on one stays among the computers.
+    KeptKeyboard keyboard(computerRows_, signOut_);
     Design::retireItems(computerRows_);
     disconnects_.clear();
     for (const ComputerSession& computer : state.computers) {

@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 
 namespace {
 
@@ -55,7 +56,9 @@ QAbstractButton* AlertBox::addCancel(const QString& title) {
 
 void AlertBox::openOnItsOwn() {
     QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!host || !host->isActiveWindow() || !TypingFocus::typesText(QApplication::focusWidget())) {
+    // The window in front, the person may be typing, or about to: the page the application changed with the
+    // alert (the sign-in page after the session ended) has the keyboard before the alert shows.
+    if (!host || !host->isActiveWindow()) {
         open();
         return;
     }
@@ -66,30 +69,30 @@ void AlertBox::openOnItsOwn() {
     show();
     // Shown without the keyboard, a window manager may stack it under the window that has it.
     raise();
+    // It takes the keyboard only when the person clicks it: a page the application changes meanwhile (the
+    // sign-in page after the session ended) may put the keyboard anywhere, and the words typed on go there,
+    // never to the alert's button.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (!aside_ || !isVisible()) return;
-        // A click on the alert gave it the keyboard: from now on it is an alert as any other.
-        if (now && now->window() == this) {
-            aside_ = false;
-            return;
-        }
-        // The typing goes on (another field), or another window (a menu, a popover) has the keyboard.
-        if (!now || TypingFocus::typesText(now) || now->window() != parentWidget()->window()) return;
-        takeKeyboard();
+        if (aside_ && isVisible() && now && now->window() == this) aside_ = false;
     });
 }
 
-void AlertBox::takeKeyboard() {
-    aside_ = false;
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
-    raise();
-    activateWindow();
-    if (cancel_) cancel_->setFocus(Qt::OtherFocusReason);
-}
-
 void AlertBox::setVisible(bool visible) {
-    if (visible && !isVisible()) bringHost();
+    QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
+    const bool opens = visible && !isVisible();
+    const bool closes = !visible && isVisible();
+    if (opens) {
+        bringHost();
+        opener_ = host ? host->focusWidget() : nullptr;
+    }
     QMessageBox::setVisible(visible);
+    // The keyboard goes back to the control that had it when the alert opened (the button that asked),
+    // once the window has it again.
+    if (closes && opener_ && !aside_)
+        QTimer::singleShot(0, opener_, [opener = opener_] {
+            if (opener && opener->isVisible() && opener->isEnabled() && opener->window()->isActiveWindow())
+                TypingFocus::give(opener);
+        });
 }
 
 // Mapped while its window is not on screen, the alert would belong to no window the window manager knows:
@@ -103,12 +106,17 @@ void AlertBox::bringHost() {
     host->raise();
 }
 
-// Return presses the default, Cancel, whichever button has the keyboard: a confirmation is never one
-// keystroke away. Space presses the focused button (its own key handling).
+// Return presses the button with the ring, as Space does: Cancel, which has it first, so a confirmation is
+// never one keystroke away; a confirming button only once Tab has put the ring on it.
 void AlertBox::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (cancel_) cancel_->click();
+        auto* ringed = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (ringed && ringed->window() == this) {
+            ringed->click();
+        } else if (cancel_) {
+            cancel_->click();
+        }
         event->accept();
         return;
     }

@@ -1,11 +1,12 @@
 // An alert drawn by the design system, on the card that sheets share (DialogCard). Its cancelling button is
-// the default: Return and Escape press it, and it takes the keyboard when the alert opens; a confirming
-// button is pressed only by a click or by Space once Tab has reached it. A destructive confirming button
+// the default: Escape presses it, and it takes the keyboard (the ring) when the alert opens; Return and Space
+// press the button with the ring, so a confirming button only once Tab has reached it. Closed, it gives the
+// keyboard back to what had it when it opened. A destructive confirming button
 // reads in the danger colour. An alert that comes on its own (a notice the person did not ask for) while
-// they type opens beside the typing: without the keyboard and without blocking the window, so the words go
-// on into the field and a typed Space presses nothing; it takes the keyboard when the person clicks it or
-// leaves the field for a control. An alert stands in front of its window: a window minimized or closed
-// into the tray comes back before the alert shows.
+// its window is in front opens beside what the person types: without the keyboard and without blocking the
+// window, so the words go on into the field and a typed Space presses nothing; it takes the keyboard only
+// when the person clicks it, and stays on screen until they answer it. An alert stands in front of its
+// window: a window minimized or closed into the tray comes back before the alert shows.
 #pragma once
 
 #include <QMessageBox>
@@ -27,8 +28,7 @@ class AlertBox : public QMessageBox {
     // The one cancelling button: the default, Escape's and the first focus.
     QAbstractButton* addCancel(const QString& title);
     QAbstractButton* cancelButton() const { return cancel_; }
-    // Opens the alert as `open()` does, or beside the typing while a text field of its window's has the
-    // keyboard.
+    // Opens the alert as `open()` does while its window is not in front, else beside the typing.
     void openOnItsOwn();
 
     void setVisible(bool visible) override;
@@ -41,9 +41,9 @@ class AlertBox : public QMessageBox {
 
   private:
     void styleTexts();
-    void takeKeyboard();
     void bringHost();
 
     QPointer<QAbstractButton> cancel_;
+    QPointer<QWidget> opener_;  // what had the keyboard in the window when the alert opened
     bool aside_ = false;
 };

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 namespace {
 
 constexpr int kHandOverWait = 1500;
@@ -72,6 +74,108 @@ class OnShow : public QObject {
         }
         return false;
     }
+};
+
+// The control a view gave the keyboard to on purpose (TypingFocus::give).
+QPointer<QWidget> given;
+
+// Typed text as the keys that type it.
+void typeInto(QWidget* field, const QString& text) {
+    for (const QChar c : text) {
+        const bool line = c == QLatin1Char('\n');
+        const int key = line                                         ? Qt::Key_Return
+                        : c == QLatin1Char(' ')                      ? Qt::Key_Space
+                        : c.unicode() < 0x80 && c.isLetterOrNumber() ? int(c.toUpper().unicode())
+                                                                     : int(Qt::Key_unknown);
+        const QString typed = line ? QStringLiteral("\r") : QString(c);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
+        QCoreApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
+        QCoreApplication::sendEvent(field, &release);
+    }
+}
+
+// `field` takes the typing over from the one that held `held`: the caret where it was, and the keys the old
+// field took just before its caret after its note was read for the new one typed again.
+void takeOver(QWidget* field, const TypingFocus::Held& held) {
+    const PartMark* mark = markOf(field);
+    const TypingFocus::Caret* caret = mark ? &mark->caret : nullptr;
+    const QString now = caret && caret->text ? caret->text() : QString();
+    const qsizetype missing = held.text.size() - now.size();
+    const qsizetype at = held.caret - missing;
+    const bool late = caret && caret->text && missing > 0 && at >= 0 && held.caret <= held.text.size() &&
+                      held.text.left(at) + held.text.mid(held.caret) == now;
+    if (caret && caret->place) caret->place(late ? at : held.caret);
+    field->setFocus(Qt::OtherFocusReason);
+    if (late) typeInto(field, held.text.mid(at, missing));
+}
+
+// The field marked with `part` that the window shows, or null.
+QWidget* shownMarked(QWidget* window, const QByteArray& part) {
+    for (QObject* found : window->findChildren<QObject*>(QLatin1String(PartMark::kName))) {
+        auto* mark = static_cast<PartMark*>(found);
+        auto* field = static_cast<QWidget*>(mark->parent());
+        if (mark->part == part && field->isVisible()) return field;
+    }
+    return nullptr;
+}
+
+// The keys typed while the field that takes the typing over is not shown yet (the note's page shows a
+// moment after the recording's page the person typed in went): held, and given in order to the field marked
+// with the same part once the window shows it, the caret where the typing stood, so that no key typed in the
+// gap lands elsewhere (a button) or is lost. A key with Ctrl, Alt or Meta goes on as it comes (a shortcut).
+class HeldKeys : public QObject {
+  public:
+    HeldKeys(QWidget* window, TypingFocus::Held held)
+        : QObject(window), window_(window), held_(std::move(held)) {
+        qApp->installEventFilter(this);
+        look_.setInterval(20);
+        connect(&look_, &QTimer::timeout, this, [this] {
+            if (QWidget* field = shownMarked(window_, held_.part)) release(field);
+        });
+        look_.start();
+        // A page still settling shows its field in a moment; later than that the person has moved on.
+        QTimer::singleShot(kHandOverWait, this, [this] { release(nullptr); });
+    }
+    ~HeldKeys() override { qApp->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (done_ || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) ||
+            !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != window_)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        keys_.push_back(std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->text(),
+                                                    key->isAutoRepeat(), key->count()));
+        return true;
+    }
+
+  private:
+    void release(QWidget* field) {
+        if (done_) return;
+        done_ = true;
+        look_.stop();
+        qApp->removeEventFilter(this);
+        QWidget* target = nullptr;
+        if (field) {
+            takeOver(field, held_);
+            target = field;
+        } else if (TypingFocus::typesText(QApplication::focusWidget())) {
+            target = QApplication::focusWidget();
+        }
+        if (target)
+            for (const std::unique_ptr<QKeyEvent>& key : keys_)
+                QCoreApplication::sendEvent(target, key.get());
+        keys_.clear();
+        deleteLater();
+    }
+
+    QWidget* window_;
+    TypingFocus::Held held_;
+    QTimer look_;
+    std::vector<std::unique_ptr<QKeyEvent>> keys_;
+    bool done_ = false;
 };
 
 bool in(const QWidget* area, const QWidget* w) {
@@ -152,7 +256,17 @@ class Keeper : public QObject {
         // takes it.
         const bool went = last_.page == front && last_.focus != focus &&
                           (!last_.focus || !last_.focus->isVisible() || !last_.focus->isEnabled());
-        if (shownFocus && in(front, focus) && !(handedOn_ && went)) return remember(focus);
+        // Nor is it on a new page: Qt hands the keyboard of the page that went along its chain, or a stack
+        // to the first control of the page it shows, a button a typed Space would press; nor on a control
+        // the page passed on along the chain with no Tab pressed (a list page with no rows). The
+        // person's choice, a view's gift (the control that opened a page now closed) and a field stand.
+        const bool handedOver =
+            (handedOn_ && (went || changed || (last_.focus == front && !TypingFocus::typesText(focus)))) ||
+            (changed && focus && focus != front && focus != chosen_ && focus != given &&
+             !TypingFocus::typesText(focus));
+        // A gift counts for the page shown with it, not for a later one.
+        given = nullptr;
+        if (shownFocus && in(front, focus) && !handedOver) return remember(focus);
         if (!changed && shownFocus && focus == chosen_) return;
         QWidget* place = nullptr;
         if (!changed && last_.page == front && last_.focus && last_.focus->isVisible() &&
@@ -162,8 +276,7 @@ class Keeper : public QObject {
             place = changed || last_.page != front
                              ? TypingFocus::firstPlace(front)
                              : TypingFocus::successor(front, last_.focus, last_.around(), last_.typing);
-        if (!place && front->focusPolicy() != Qt::NoFocus) place = front;
-        if (!place) return;
+        if (!place) place = front;
         place->setFocus(Qt::OtherFocusReason);
         if (QWidget* now = QApplication::focusWidget(); in(front, now)) remember(now);
     }
@@ -248,9 +361,9 @@ QWidget* firstPlace(QWidget* area) {
     const QList<QWidget*> stops = TabOrder::chain(area);
     for (QWidget* w : stops)
         if (typesText(w)) return w;
-    // A page that keeps keys of its own (a list's arrows) takes them itself.
-    if ((area->focusPolicy() & Qt::TabFocus) && area->isEnabled() && !area->focusProxy()) return area;
-    return stops.isEmpty() ? nullptr : stops.first();
+    // No field: the area itself, never a button, which a typed Space would press; it keeps the keys of its
+    // own (a list's arrows), and Tab goes on from it to its first control.
+    return area;
 }
 
 QWidget* successor(QWidget* area, const QWidget* gone, const std::vector<QWidget*>& around, bool typing) {
@@ -268,10 +381,14 @@ QWidget* successor(QWidget* area, const QWidget* gone, const std::vector<QWidget
     for (QWidget* part : parts) {
         if (!part || (part != area && !area->isAncestorOf(part)) || !part->isVisible()) continue;
         const QList<QWidget*> stops = TabOrder::chain(part);
-        // A field gives way to a field (the tab shown instead), a control to the one after its place.
-        if (typing)
+        // A field gives way to a field (the tab shown instead), never to a button the words typed on would
+        // press; a control to the one after its place.
+        if (typing) {
             for (QWidget* w : stops)
                 if (typesText(w)) return w;
+            if (part == area) break;
+            continue;
+        }
         if (gone)
             if (QWidget* next = TabOrder::after(part, gone)) return next;
         for (QWidget* w : stops)
@@ -282,13 +399,17 @@ QWidget* successor(QWidget* area, const QWidget* gone, const std::vector<QWidget
     return firstPlace(area);
 }
 
+void give(QWidget* control) {
+    if (!control) return;
+    given = control;
+    control->setFocus(Qt::OtherFocusReason);
+}
+
 void enter(QWidget* area) {
     if (!area || !area->isVisible()) return;
     const QWidget* focus = area->window()->focusWidget();
     if (focus && focus->isVisible() && (focus == area || area->isAncestorOf(focus))) return;
-    QWidget* place = firstPlace(area);
-    if (!place && area->focusPolicy() != Qt::NoFocus) place = area;
-    if (place) place->setFocus(Qt::OtherFocusReason);
+    firstPlace(area)->setFocus(Qt::OtherFocusReason);
 }
 
 std::function<void()> keepsInside(QWidget* host, std::function<QWidget*()> front) {
@@ -322,7 +443,8 @@ std::optional<Held> heldIn(const QWidget* view) {
     if (!focus || !view->isAncestorOf(focus)) return std::nullopt;
     for (const QWidget* at = focus; at && at != view; at = at->parentWidget())
         if (const PartMark* mark = markOf(at))
-            return Held{mark->part, mark->caret.position ? mark->caret.position() : 0};
+            return Held{mark->part, mark->caret.position ? mark->caret.position() : 0,
+                        mark->caret.text ? mark->caret.text() : QString()};
     return std::nullopt;
 }
 
@@ -330,23 +452,18 @@ void handTo(QWidget* view, const Held& held) {
     if (!view) return;
     for (QObject* found : view->findChildren<QObject*>(QLatin1String(PartMark::kName))) {
         auto* mark = static_cast<PartMark*>(found);
-        if (mark->part != held.part) continue;
         auto* field = static_cast<QWidget*>(mark->parent());
-        if (mark->caret.place) mark->caret.place(held.caret);
-        if (field->isVisible()) {
-            field->setFocus(Qt::OtherFocusReason);
-            // Hiding the view that held the keyboard may pass it on once more in this turn.
-            QTimer::singleShot(0, field, [guarded = QPointer<QWidget>(field)] {
-                if (guarded && guarded->isVisible() && !guarded->hasFocus())
-                    guarded->setFocus(Qt::OtherFocusReason);
-            });
-        } else {
-            // A page still settling shows its field in a moment; later than that the person has moved on.
-            auto* waiting = new OnShow(field);
-            QTimer::singleShot(kHandOverWait, waiting, [waiting] { waiting->deleteLater(); });
-        }
+        if (mark->part != held.part || !field->isVisible()) continue;
+        takeOver(field, held);
+        // Hiding the view that held the keyboard may pass it on once more in this turn.
+        QTimer::singleShot(0, field, [guarded = QPointer<QWidget>(field)] {
+            if (guarded && guarded->isVisible() && !guarded->hasFocus())
+                guarded->setFocus(Qt::OtherFocusReason);
+        });
         return;
     }
+    // The field is not shown yet, or its page not made yet: the keys wait for it.
+    new HeldKeys(view->window(), held);
 }
 
 }  // namespace TypingFocus

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -30,8 +31,8 @@ void keepsWhileTyped(QWidget* around);
 bool typesText(const QWidget* widget);
 
 // Where the keyboard goes in `area` when it comes there with no place of its own: its first typing field in
-// the screen's order, else the area itself when it takes the keyboard (a list page's arrows), else the first
-// control Tab reaches; null when it holds none.
+// the screen's order, else the area itself (a page of buttons, a list page's arrows), where typed letters and
+// Space press nothing; null only for no area.
 QWidget* firstPlace(QWidget* area);
 
 // Where the keyboard goes in `area` when `gone`, which had it, was hidden, disabled or replaced: in the
@@ -42,8 +43,11 @@ QWidget* firstPlace(QWidget* area);
 QWidget* successor(QWidget* area, const QWidget* gone, const std::vector<QWidget*>& around = {},
                    bool typing = false);
 
-// Gives `area` the keyboard at its first place (the area itself when it has none and takes the keyboard)
-// unless the keyboard is inside it already.
+// Gives `control` the keyboard on purpose: a page shown meanwhile keeps it there (the control that opened
+// a page now closed), where it would take back a keyboard Qt handed to its first control.
+void give(QWidget* control);
+
+// Gives `area` the keyboard at its first place unless the keyboard is inside it already.
 void enter(QWidget* area);
 
 // The keyboard of `host`'s window stays in the part `front` answers (the page shown): when the page changes,
@@ -60,6 +64,9 @@ std::function<void()> keepsInside(QWidget* host, std::function<QWidget*()> front
 struct Caret {
     std::function<qsizetype()> position;
     std::function<void(qsizetype)> place;
+    // The text the field shows, in the caret's measure: keys it took after its note was last read (at the
+    // instant the recording stopped) are typed again into the field that takes over.
+    std::function<QString()> text;
 };
 void marks(QWidget* field, const char* part, Caret caret);
 
@@ -68,11 +75,13 @@ void marks(QWidget* field, const char* part, Caret caret);
 struct Held {
     QByteArray part;
     qsizetype caret = 0;
+    QString text;
 };
 std::optional<Held> heldIn(const QWidget* view);
 
 // Gives the keyboard, with the caret where it was, to the field marked with the same part inside `view`; when
-// that field is not yet shown, as it shows within a moment.
+// that field is not yet shown, to the field so marked that `view`'s window shows within a moment, the keys
+// typed meanwhile held and given to it in order.
 void handTo(QWidget* view, const Held& held);
 
 }  // namespace TypingFocus

@@ -96,7 +96,8 @@ TypingFocus::Caret MarkdownEditor::caret() const {
     return {[view] { return view ? view->selection().end() : 0; },
             [view](qsizetype at) {
                 if (view) view->setSelection({std::min(at, view->displayText().size()), 0});
-            }};
+            },
+            [view] { return view ? view->displayText() : QString(); }};
 }
 
 double MarkdownEditor::markerGutterWidth() {

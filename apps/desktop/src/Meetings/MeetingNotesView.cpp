@@ -418,8 +418,14 @@ void MeetingNotesView::build() {
         const auto& [tab, title, id] = tabs[i];
         auto* button = new TabButton(title, tabRow);
         Accessibility::apply(button, id, title);
-        connect(button, &QAbstractButton::clicked, this,
-                [this, tab = tab] { store_.send(MeetingFeature::TabSelected{tab}); });
+        // A click on a tab moves the keyboard into its pane, whatever had it (the title, another pane's
+        // field): the tab is where the person looks now.
+        connect(button, &QAbstractButton::clicked, this, [this, tab = tab] {
+            store_.send(MeetingFeature::TabSelected{tab});
+            QTimer::singleShot(0, this, [this, tab] {
+                if (state().isTabSettled && state().tab == tab) keyboardToPane(tab);
+            });
+        });
         tabLayout->addWidget(button, 0, Qt::AlignTop);
         tabs_[i] = button;
     }
@@ -521,7 +527,8 @@ void MeetingNotesView::build() {
     panes_->addWidget(new MarginEditor(notesEditor_));
     TypingFocus::marks(
         title_, "title",
-        {[this] { return title_->caretPosition(); }, [this](qsizetype at) { title_->setCaretPosition(at); }});
+        {[this] { return title_->caretPosition(); }, [this](qsizetype at) { title_->setCaretPosition(at); },
+         [this] { return title_->text(); }});
     TypingFocus::marks(notesEditor_->textView(), "notes", notesEditor_->caret());
     // Return ends the title: the person goes on in the note that is shown.
     connect(title_, &NoteTitleField::returnPressed, this, [this] {
@@ -631,6 +638,19 @@ void MeetingNotesView::bindDocument() {
     });
 }
 
+void MeetingNotesView::keyboardToPane(Tab tab) {
+    QWidget* pane = panes_->currentWidget();
+    if (!pane || !pane->isVisible()) return;
+    // The transcript has no field: its list takes the keyboard itself, so that keys typed there reach no
+    // field of another tab (the title).
+    if (tab == Tab::transcript && transcript_->isVisible()) {
+        if (!transcript_->hasFocus()) transcript_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // A pane with no field (the AI note being written) takes it itself.
+    TypingFocus::enter(pane);
+}
+
 void MeetingNotesView::bindPanes() {
     feature::qt::bind(panes_, store_, [this](Reader<State>& read) {
         const Tab tab = read(&State::tab);
@@ -686,12 +706,8 @@ void MeetingNotesView::bindPanes() {
         // The transcript has no field: it takes the keyboard itself, so that keys typed there reach no field
         // of another tab (the title).
         if (panes_->currentIndex() != paneBefore && paneBefore != 0 &&
-            isAncestorOf(QApplication::focusWidget())) {
-            TypingFocus::enter(panes_->currentWidget());
-            if (tab == Tab::transcript && transcript_->isVisible() &&
-                !panes_->currentWidget()->isAncestorOf(QApplication::focusWidget()))
-                transcript_->setFocus(Qt::OtherFocusReason);
-        }
+            isAncestorOf(QApplication::focusWidget()))
+            keyboardToPane(tab);
         // A pane, or a state of the AI note, that takes the place of another fades in.
         const Motion::Timing page = Motion::page(reducesMotion());
         if (animates() && panes_->currentIndex() != paneBefore)

@@ -76,6 +76,8 @@ class MeetingNotesView : public QWidget {
     void bindHeader();
     void bindDocument();
     void bindPanes();
+    // The keyboard into the pane of `tab`, shown now.
+    void keyboardToPane(MeetingFeature::Tab tab);
     void bindTranscript();
     void bindActionBar();
     void bindAlerts();

@@ -453,9 +453,10 @@ RecordingView::RecordingView(RecordingViewStore store, Environment environment, 
 
     bindAll();
     area_->relayout();
-    TypingFocus::marks(title_, "title",
-                       {[this] { return qsizetype(title_->cursorPosition()); },
-                        [this](qsizetype at) { title_->setCursorPosition(int(at)); }});
+    TypingFocus::marks(
+        title_, "title",
+        {[this] { return qsizetype(title_->cursorPosition()); },
+         [this](qsizetype at) { title_->setCursorPosition(int(at)); }, [this] { return title_->text(); }});
     TypingFocus::marks(notes_->textView(), "notes", notes_->caret());
     // Return ends the title: the person goes on in the notes.
     connect(title_, &QLineEdit::returnPressed, notes_,

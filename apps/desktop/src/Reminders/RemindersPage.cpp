@@ -917,6 +917,22 @@ void RemindersPage::focusInEvent(QFocusEvent* event) {
         send(Feature::SelectionMoved{1, order});
 }
 
+// The page has the keyboard with no row selected (it came there with the page): a forward Tab goes into
+// the rows first, as it does coming from before the page.
+bool RemindersPage::focusNextPrevChild(bool next) {
+    const Feature::State* s = root_.screen.state();
+    if (next && hasFocus() && s && !s->expanded) {
+        const std::vector<QUuid> order = model().rowOrder();
+        const bool selected =
+            s->selected && std::find(order.begin(), order.end(), *s->selected) != order.end();
+        if (!order.empty() && !selected) {
+            send(Feature::SelectionMoved{1, order});
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
 void RemindersPage::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }

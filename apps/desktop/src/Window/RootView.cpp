@@ -145,7 +145,7 @@ void giveKeyboardBack(QWidget* opener, QWidget* front) {
     if (!front || !front->isVisible()) return;
     if (opener && opener->isVisible() && opener->isEnabled() && opener->focusPolicy() != Qt::NoFocus &&
         front->isAncestorOf(opener)) {
-        opener->setFocus(Qt::OtherFocusReason);
+        TypingFocus::give(opener);
         return;
     }
     if (QWidget* field = TypingFocus::firstPlace(front)) field->setFocus(Qt::OtherFocusReason);

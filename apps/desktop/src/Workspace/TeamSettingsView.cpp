@@ -11,6 +11,7 @@
 #include "Design/Elision.hpp"
 #include "Design/Hairline.hpp"
 #include "Design/Icons.hpp"
+#include "Design/KeptKeyboard.hpp"
 #include "Design/PageBar.hpp"
 #include "Design/PageColumn.hpp"
 #include "Design/PageField.hpp"
@@ -466,7 +467,8 @@ void TeamSettingsView::render(feature::qt::Reader<Feature::State>& read) {
 }
 
 void TeamSettingsView::renderPeople(const Feature::State& state) {
-    // A row's button may be the one being clicked.
+    // A row's button may be the one being clicked; the keyboard on one stays among the people.
+    KeptKeyboard keyboard(rows_, inviteField_);
     Design::retireItems(rows_);
     untilLabels_.clear();
     const Team& team = state.team;

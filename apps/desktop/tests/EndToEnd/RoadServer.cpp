@@ -71,6 +71,17 @@ std::uint16_t RoadServer::port() const {
     return running_->server.port();
 }
 
+void RoadServer::answerNext(const std::string& method, const std::string& path, unsigned status,
+                            const std::string& body) {
+    running_->server.faults().answer_next(dev_server::Fault{method, path, status, body, {}});
+}
+
+std::size_t RoadServer::clearAnswers() {
+    const std::size_t pending = running_->server.faults().pending();
+    running_->server.faults().clear();
+    return pending;
+}
+
 std::optional<ServerMeeting> ServerCopy::meeting(const std::string& id) const {
     return reading(data_, [&](const dev_server::Store& store) -> std::optional<ServerMeeting> {
         std::optional<dev_server::MeetingRecord> record = recordOf(store, id);

@@ -22,6 +22,12 @@ class RoadServer {
 
     std::string baseURL() const;
     std::uint16_t port() const;
+    // The next call of `method` `path` ("*" for one segment) gets this status and JSON body in place of
+    // the server's own answer, once.
+    void answerNext(const std::string& method, const std::string& path, unsigned status,
+                    const std::string& body);
+    // Drops the answers set and not given yet; how many there were.
+    std::size_t clearAnswers();
 
   private:
     struct Running;

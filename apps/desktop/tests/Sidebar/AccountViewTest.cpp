@@ -360,3 +360,21 @@ TEST(AccountViews, ARenderForAnotherPartKeepsTheComputersRowsAndTheKeyboard) {
     QCoreApplication::processEvents();
     EXPECT_EQ(v->findChild<QWidget*>("accountComputerRow.OTHER"), nullptr);
 }
+
+// The computer whose button has the keyboard is disconnected: the keyboard goes to the page's next control
+// that stays in place (no other row has a button here), not to a field elsewhere.
+TEST(AccountViews, TheKeyboardOnARowThatGoesStaysOnThePage) {
+    AccountScreen screen;
+    QWidget* v = screen.view.get();
+    ASSERT_TRUE(clickInto(find<QLineEdit>(v, "accountNameField")));
+    const QString disconnect = QStringLiteral("accountDisconnect.OTHER");
+    for (int i = 0;
+         i < 30 && QApplication::focusWidget() && QApplication::focusWidget()->objectName() != disconnect;
+         ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == disconnect);
+
+    screen.change([](State& s) { s.computers.remove("OTHER"); });
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("accountSignOut"));
+}

@@ -1,6 +1,7 @@
-// The root view's confirmations with the keyboard, on a real root store: Return and Enter take the cancelling
-// button wherever the keyboard is, the confirming one included, and Escape cancels; Space on the confirming
-// button Tab reached confirms. The destructive button reads in the danger colour, the others do not.
+// The root view's confirmations with the keyboard, on a real root store: Return and Enter press the button
+// with the ring, the cancelling one as the alert opens; Escape cancels wherever the ring is; Space, Return
+// and Enter on the confirming button Tab reached confirm. The destructive button reads in the danger colour,
+// the others do not.
 #include "Window/MainWindow.hpp"
 #include "Window/RootView.hpp"
 #include "Design/Theme.hpp"
@@ -119,12 +120,14 @@ QAbstractButton* confirmingButton(QMessageBox* box) {
     return nullptr;
 }
 
-TEST(RootAlertKeys, ReturnEnterAndEscapeCancelEveryConfirmation) {
+TEST(RootAlertKeys, ReturnAndEnterAsTheAlertOpensAndEscapeAnywhereCancel) {
     Screen screen;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen.window));
     for (const Row& row : rows()) {
         for (const bool tabbed : {false, true}) {
             for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+                // With the ring on the confirming button, Return presses it (below).
+                if (tabbed && key != Qt::Key_Escape) continue;
                 SCOPED_TRACE(std::string(row.name) + (tabbed ? " from the confirming button" : "") + " key " +
                              std::to_string(key));
                 QMessageBox* box = screen.ask(row);
@@ -151,30 +154,32 @@ TEST(RootAlertKeys, ReturnEnterAndEscapeCancelEveryConfirmation) {
     }
 }
 
-// Space on the button Tab reached presses it: the alert's confirming action goes out once and the box closes.
-TEST(RootAlertKeys, SpaceOnTheTabbedConfirmationConfirmsOnce) {
+// Space, Return or Enter on the button Tab reached presses it: the ring and the key agree, the alert's
+// confirming action goes out once and the box closes.
+TEST(RootAlertKeys, SpaceReturnOrEnterOnTheTabbedConfirmationConfirmsOnce) {
     const State state = [] {
         State s = signedIn();
         for (const Row& row : rows()) row.ask(s);
         return s;
     }();
-    for (const Row& row : rows()) {
-        SCOPED_TRACE(row.name);
-        const std::optional<RootAlert> alert = rootAlert(row.kind, state);
-        ASSERT_TRUE(alert);
-        std::vector<Action> confirmed;
-        QMessageBox* box =
-            RootAlerts::makeBox(*alert, nullptr, [&](const Action& a) { confirmed.push_back(a); });
-        box->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), confirmingButton(box));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        EXPECT_FALSE(box->isVisible());
-        ASSERT_EQ(confirmed.size(), 1u);
-        EXPECT_TRUE(row.confirms(confirmed.front()));
-        delete box;
-    }
+    for (const Row& row : rows())
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(std::string(row.name) + " key " + std::to_string(key));
+            const std::optional<RootAlert> alert = rootAlert(row.kind, state);
+            ASSERT_TRUE(alert);
+            std::vector<Action> confirmed;
+            QMessageBox* box =
+                RootAlerts::makeBox(*alert, nullptr, [&](const Action& a) { confirmed.push_back(a); });
+            box->show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), confirmingButton(box));
+            QTest::keyClick(QApplication::focusWidget(), key);
+            EXPECT_FALSE(box->isVisible());
+            ASSERT_EQ(confirmed.size(), 1u);
+            EXPECT_TRUE(row.confirms(confirmed.front()));
+            delete box;
+        }
 }
 
 }  // namespace

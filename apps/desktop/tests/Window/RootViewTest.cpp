@@ -320,7 +320,7 @@ TEST(RootViewContent, PushedPagesShowTheTopOfThePath) {
 }
 
 // A page the keyboard leaves by Escape gives the keyboard back to the control that had it as the page opened;
-// when that control went meanwhile, to the first control of the page in front.
+// when that control went meanwhile, to the page in front itself.
 TEST(RootViewContent, APoppedPageGivesTheKeyboardBackToItsOpenerElseToThePageInFront) {
     State initial = signedIn();
     initial.teams = feature::IdentifiedArray<Team>({team(1, "Personal", Role::owner, true)});
@@ -378,11 +378,14 @@ TEST(RootViewContent, APoppedPageGivesTheKeyboardBackToItsOpenerElseToThePageInF
     ASSERT_NO_FATAL_FAILURE(escape());
     EXPECT_EQ(focusName(), row);
 
-    // The row's note goes while the page shows: Home's first control takes the keyboard.
+    // The row's note goes while the page shows: Home takes the keyboard itself, not its first button, which
+    // a typed Space would press (New note starts a recording).
     openAccount();
     root.change([](State& s) { s.meetings.remove(id(31)); });
     ASSERT_NO_FATAL_FAILURE(escape());
-    EXPECT_EQ(focusName(), Accessibility::text(AccessibilityID::homeNewNote).toStdString());
+    EXPECT_EQ(focusName(), "HomeView");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(root.state().recording.has_value()) << "Space on the page started a recording";
 }
 
 TEST(RootViewSheets, EscapeSendsOneDismissAndTheStateClosingTheSheetSendsNone) {

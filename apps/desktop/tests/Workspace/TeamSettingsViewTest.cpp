@@ -18,13 +18,14 @@
 #include "Rules.hpp"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -334,4 +335,32 @@ TEST(TeamViews, ARenderForAnotherPartKeepsThePeopleRowsAndTheKeyboard) {
     auto* changed = qobject_cast<QToolButton*>(shown.find(menu));
     ASSERT_TRUE(changed);
     EXPECT_EQ(changed->text(), QStringLiteral("Member"));
+}
+
+// The row with the keyboard goes (the invitation is cancelled from its menu): the keyboard stays among the
+// people, on the row before it, and never lands in a field far from where the person looks.
+TEST(TeamViews, TheKeyboardOnARowThatGoesStaysAmongThePeople) {
+    Shown shown(page(Role::owner));
+    ASSERT_TRUE(clickInto(shown.find(QStringLiteral("teamSettingsInviteField"))));
+    const QString menu = QStringLiteral("teamSettingsPendingMenu.inv-1");
+    for (int i = 0;
+         i < 30 && QApplication::focusWidget() && QApplication::focusWidget()->objectName() != menu; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == menu);
+
+    // The person opens the menu and picks "Cancel invitation" (the menu runs its own loop while open); the
+    // invitation goes.
+    QTimer::singleShot(200, [] {
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return})
+            if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, key);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_FALSE(shown.sent.empty());
+    EXPECT_TRUE(std::holds_alternative<Feature::CancelInviteTapped>(shown.sent.back()));
+    shown.change([](State& s) { s.team.pending.clear(); });
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), roleMenu(kBia));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("word"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(shown.find(QStringLiteral("teamSettingsName")))->text(),
+              QStringLiteral("Design"));
 }

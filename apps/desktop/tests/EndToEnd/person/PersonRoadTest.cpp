@@ -6,7 +6,9 @@
 // holds; each flow also takes its Cancel or Escape road once. Meetings and suggestions that would come from
 // another computer are put in the server's store and arrive with the sync, which the person's next write
 // wakes. With PELMOSET_ROAD_PICTURES naming a folder, each step saves a picture of the screen around the
-// window (its sheets, panels and menus) there.
+// window (its sheets, panels and menus) there. A stub xdg-open first on the PATH counts the browsers the
+// application opens; the session ended by the server's refusals (its 401 with each reason) and a recording
+// it stops are arrivals the keyboard tests take too.
 #include "LocalCopy.hpp"
 #include "RoadProcess.hpp"
 #include "RoadServer.hpp"
@@ -14,6 +16,7 @@
 #include "Account/Keychain.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/FocusRing.hpp"
+#include "Design/TypingFocus.hpp"
 #include "Meetings/NoteTitleField.hpp"
 #include "Window/Application.hpp"
 #include "Window/ReplayLaunch.hpp"
@@ -31,6 +34,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,6 +43,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStandardPaths>
@@ -52,6 +57,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -96,6 +102,7 @@ class PersonRoad : public ::testing::Test {
         if (!startOwnDisplay()) return;
         serverData_ = new QTemporaryDir;
         server_ = new road::RoadServer(serverData_->path().toStdString(), 0);
+        stubBrowser();
         road::application({QStringLiteral("--core-url"), QString::fromStdString(server_->baseURL()),
                            QStringLiteral("--dev-login"), QString::fromLatin1(kLogin),
                            QStringLiteral("--data-dir"), QString::fromStdString(appData().string())});
@@ -111,6 +118,27 @@ class PersonRoad : public ::testing::Test {
         Keychain::shared().remove(QStringLiteral("device"));
         app_ = new Application(std::unique_ptr<SingleInstance>{});
         app_->start();
+    }
+
+    // A stub xdg-open first on the PATH writes a line for each launch: a browser the application opens is
+    // counted, and none opens on the machine.
+    static std::filesystem::path launchLog() { return road::processFolder() / "xdg-open.log"; }
+    static void stubBrowser() {
+        const std::filesystem::path bin = road::processFolder() / "bin";
+        std::filesystem::create_directories(bin);
+        const std::filesystem::path stub = bin / "xdg-open";
+        {
+            std::ofstream out(stub);
+            out << "#!/bin/sh\necho \"$*\" >> '" << launchLog().string() << "'\n";
+        }
+        std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+        qputenv("PATH", QByteArray(bin.c_str()) + ':' + qgetenv("PATH"));
+    }
+    static int launches() {
+        std::ifstream in(launchLog());
+        int n = 0;
+        for (std::string line; std::getline(in, line);) ++n;
+        return n;
     }
 
     // The road types on an X server of its own: on the shared one, a window another test maps (and the window
@@ -163,6 +191,11 @@ class PersonRoad : public ::testing::Test {
         if (!app_)
             GTEST_SKIP()
                 << "needs the private X server, D-Bus session and keyring: source scripts/test-services";
+        // A test before ended the session: the application starts again and signs in.
+        if (rootContent(state()) == RootContent::signIn ||
+            state().accountStatus == AppFeature::AccountStatus::sessionEnded) {
+            ASSERT_NO_FATAL_FAILURE(relaunchSignedOut());
+        }
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return rootContent(state()) == RootContent::signedIn &&
@@ -306,9 +339,12 @@ class PersonRoad : public ::testing::Test {
         if (!focus || focus->window()->windowType() == Qt::Popup) return;
         const WId window = focus->window()->winId();
         if (!QTest::qWaitFor([&] { return xFocusWindow() == window; }, kStep))
-            ADD_FAILURE() << "the X focus stayed on window " << xFocusWindow() << ", not on "
-                          << focus->window()->objectName().toStdString() << " (" << window << ", type "
-                          << focus->window()->windowType() << ")";
+            ADD_FAILURE() << "the X focus stayed on window " << xFocusWindow() << " ("
+                          << (QWidget::find(xFocusWindow())
+                                  ? QWidget::find(xFocusWindow())->objectName().toStdString()
+                                  : std::string("not ours"))
+                          << "), not on " << focus->window()->objectName().toStdString() << " (" << window
+                          << ", type " << focus->window()->windowType() << ")";
     }
 
     // Words typed on the keyboard, one key event per character, at a brisk person's pace.
@@ -640,6 +676,31 @@ class PersonRoad : public ::testing::Test {
         window.raise();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    bool sessionEnded() {
+        return state().endNotice.has_value() || rootContent(state()) != RootContent::signedIn ||
+               state().accountStatus == AppFeature::AccountStatus::sessionEnded;
+    }
+    // The session the server ended let go, the application started again and signed in afresh.
+    void relaunchSignedOut() {
+        delete app_;
+        app_ = nullptr;
+        Keychain::shared().remove(QStringLiteral("session"));
+        Keychain::shared().remove(QStringLiteral("device"));
+        ReplayLaunch::folderSessions(appData()).clear();
+        app_ = new Application(std::unique_ptr<SingleInstance>{});
+        app_->start();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return rootContent(state()) == RootContent::signedIn &&
+                       state().accountStatus == AppFeature::AccountStatus::ready;
+            },
+            kSignIn))
+            << "not signed in after the relaunch";
+        app_->window().raise();
+        app_->window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&app_->window()));
     }
 
     // What the X server and the window manager say of a window: where it stands and whether it is viewable
@@ -1676,9 +1737,12 @@ TEST_F(PersonRoad, BackLeavesTheKeyboardWhereThePageWasOpened) {
         {"Escape", [&] { press(QStringLiteral("Escape")); }},
         {"Ctrl+[", [&] { press(QStringLiteral("ctrl+bracketleft")); }},
         {"Alt+Left", [&] { press(QStringLiteral("alt+Left")); }},
+        // The page opens with the keyboard in its title; Back stands before it (the notes after it take Tab
+        // themselves, an indent).
         {"Back with Space",
          [&] {
-             ASSERT_NO_FATAL_FAILURE(tabTo(back));
+             for (int i = 0; i < 8 && !focusIs(back); ++i) press(QStringLiteral("shift+Tab"));
+             ASSERT_TRUE(focusIs(back)) << "Shift+Tab never reached Back; the keyboard is at " << focusName();
              press(QStringLiteral("space"));
          }},
     };
@@ -2250,3 +2314,286 @@ TEST_F(PersonRoad, TheKeyboardAloneReachesEveryPageAndCompletesEachFlow) {
 }
 
 }  // namespace
+
+// ---- typed keys: only the field with the caret takes them, whatever changes the page
+
+namespace {
+
+// Counts the typed keys that reach a button (a Space there presses it) while it is installed.
+class KeysOnButtons : public QObject {
+  public:
+    KeysOnButtons() { qApp->installEventFilter(this); }
+    ~KeysOnButtons() override { qApp->removeEventFilter(this); }
+    int count = 0;
+    std::string last;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && qobject_cast<QAbstractButton*>(watched)) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Q || key == Qt::Key_Z) {
+                ++count;
+                last = watched->objectName().toStdString();
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+// The session ends while the person types (a server's 401 on the push of what they wrote, with each reason
+// it gives): the sign-in page and the notice of why come on their own, and the words typed on press no
+// button, open no browser, and the notice stays until it is answered.
+TEST_F(PersonRoad, WordsTypedWhileTheSessionEndsPressNothingAndOpenNothing) {
+    const std::pair<const char*, const char*> reasons[] = {{"account_deleted", "account deleted"},
+                                                           {"revoked", "this computer disconnected"},
+                                                           {"ended", "ended"}};
+    for (const auto& [reason, what] : reasons) {
+        SCOPED_TRACE(what);
+        if (sessionEnded()) {
+            ASSERT_NO_FATAL_FAILURE(relaunchSignedOut());
+        }
+        const int launchesBefore = launches();
+        clickOn(listRow(ReminderList::of(ReminderList::Kind::all)));
+        ASSERT_NO_FATAL_FAILURE(startReminder());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state().remindersUI.composer.has_value(); }, kStep));
+        server_->answerNext("PUT", "/reminders/*", 401, std::string(R"({"reason":")") + reason + "\"}");
+        KeysOnButtons keys;
+        type(QStringLiteral("Keys through the end"));
+        press("Return");
+        QString words;
+        for (int i = 0; i < 40; ++i) words += QStringLiteral("qz ");
+        type(words);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sessionEnded(); }, kStep)) << "the session did not end";
+        type(words);
+        const int opened = launches() - launchesBefore;
+        const bool notice = shown(QStringLiteral("alert.endNotice")) != nullptr;
+        std::printf("%s: %d browser launches, %d keys on buttons (last %s), the notice %s\n", what, opened,
+                    keys.count, keys.last.c_str(), notice ? "shown" : "not shown");
+        EXPECT_EQ(opened, 0) << "typed words opened the browser";
+        EXPECT_EQ(keys.count, 0) << "typed keys reached the button " << keys.last;
+        // An ended session says so in its banner; a disconnection and a deletion also in a notice.
+        if (std::string(reason) != "ended") {
+            EXPECT_TRUE(notice) << "the notice went unanswered";
+        }
+        if (QWidget* shownNotice = shown(QStringLiteral("alert.endNotice")))
+            static_cast<QDialog*>(shownNotice->window())->reject();
+        server_->clearAnswers();
+        ASSERT_NO_FATAL_FAILURE(relaunchSignedOut());
+    }
+}
+
+// The server ends the session while the person types the notes of a recording: the recording stops, and
+// every word typed is kept in the note, the one typed at the moment of the stop too; the notice of why stays
+// on screen.
+TEST_F(PersonRoad, WordsTypedWhileTheServerStopsTheRecordingAreKept) {
+    const int count = qEnvironmentVariableIntValue("PELMOSET_ROAD_WORDS") > 0
+                          ? qEnvironmentVariableIntValue("PELMOSET_ROAD_WORDS")
+                          : 120;
+    press("ctrl+n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().recording.has_value(); }, kStep));
+    const QUuid meeting = state().recording->meetingID;
+    clickOn(Accessibility::text(AccessibilityID::recordNotes));
+    QStringList words;
+    for (int i = 1; i <= count; ++i) words << QStringLiteral("a%1").arg(i, 4, 10, QLatin1Char('0'));
+    const int half = count / 2;
+    KeysOnButtons keys;
+    // Typed in runs of 40 words (about three seconds each at 12 ms a key), one space between runs as between
+    // all the other words.
+    const auto typeWords = [&](int from, int to) {
+        for (int at = from; at < to; at += 40) {
+            const QString run = words.mid(at, std::min(40, to - at)).join(QLatin1Char(' ')) +
+                                (std::min(at + 40, to) < count ? " " : "");
+            xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("12"),
+                     QStringLiteral("--"), run});
+        }
+    };
+    awaitXFocus();
+    typeWords(0, half);
+    server_->answerNext("GET", "/me", 401, R"({"reason":"revoked"})");
+    // The window comes to the front again while the person types: the account is asked for, and the server
+    // refuses it.
+    QTimer::singleShot(1500, &app_->window(), [] { app_->store().send(AppFeature::AppBecameActive{}); });
+    typeWords(half, count);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !state().recording.has_value(); }, kStep))
+        << "the recording did not stop";
+    const road::LocalCopy local(database());
+    std::optional<road::LocalMeeting> kept;
+    const auto keptAll = [&] {
+        kept = local.meeting(Accessibility::uuidText(meeting).toStdString());
+        return kept && kept->notes.find(words.last().toStdString()) != std::string::npos;
+    };
+    if (!QTest::qWaitFor(keptAll, kStep)) std::printf("the last word is not stored\n");
+    int whole = 0;
+    const QString notes = kept ? QString::fromStdString(kept->notes) : QString();
+    const QStringList stored = notes.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (const QString& word : words) whole += stored.contains(word) ? 1 : 0;
+    const bool noticeShown = shown(QStringLiteral("alert.endNotice")) != nullptr;
+    std::printf("words kept: %d of %d; the notice %s; the keyboard at %s on the page %s\n", whole, count,
+                noticeShown ? "shown" : "gone", focusName().c_str(),
+                rootView().shownPage() ? qPrintable(rootView().shownPage()->objectName()) : "none");
+    EXPECT_EQ(whole, count) << "stored: " << notes.toStdString();
+    EXPECT_TRUE(noticeShown) << "the notice of the disconnection went unanswered";
+    EXPECT_EQ(keys.count, 0) << "typed keys reached the button " << keys.last;
+    server_->clearAnswers();
+    if (QWidget* shownNotice = shown(QStringLiteral("alert.endNotice")))
+        static_cast<QDialog*>(shownNotice->window())->reject();
+    ASSERT_NO_FATAL_FAILURE(relaunchSignedOut());
+}
+
+// Ctrl+, from each page puts the keyboard in the account page's first field; a sign-out the person asks for
+// shows the sign-in page with the keyboard on no button. "qz" and a Space typed after each press nothing.
+TEST_F(PersonRoad, KeysAfterAShortcutOrASignOutPressNothing) {
+    auto keys = std::make_unique<KeysOnButtons>();
+    const int launchesBefore = launches();
+    for (const ReminderList::Kind list : {ReminderList::Kind::all, ReminderList::Kind::today}) {
+        clickOn(listRow(ReminderList::of(list)));
+        press("ctrl+comma");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !state().path.empty(); }, kStep)) << "Ctrl+, opened nothing";
+        EXPECT_TRUE(
+            QTest::qWaitFor([] { return TypingFocus::typesText(QApplication::focusWidget()); }, kStep))
+            << "Ctrl+, left the keyboard at " << focusName();
+        type(QStringLiteral("qz "));
+        EXPECT_FALSE(state().path.empty()) << "the typed keys left the page";
+        press("ctrl+z");
+        press("ctrl+bracketleft");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state().path.empty(); }, kStep));
+    }
+    EXPECT_EQ(keys->count, 0) << "typed keys reached the button " << keys->last;
+    keys.reset();
+    // Signing out: the footer's menu, its "Sign out", Tab to the alert's "Sign out" and Space.
+    ASSERT_NO_FATAL_FAILURE(tabTo(Accessibility::text(AccessibilityID::accountFooter)));
+    press(QStringLiteral("space"));
+    ASSERT_TRUE(waitShown(QStringLiteral("accountMenu")));
+    ASSERT_NO_FATAL_FAILURE(tabTo(Accessibility::text(AccessibilityID::accountMenuSignOut)));
+    press(QStringLiteral("space"));
+    ASSERT_NO_FATAL_FAILURE(confirmWithKeys(QStringLiteral("alert.signOut"), QStringLiteral("Sign out")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rootContent(state()) == RootContent::signIn; }, kStep))
+        << "not signed out";
+    keys = std::make_unique<KeysOnButtons>();
+    // The person clicks the window the alert stood over, beside the page's controls.
+    const QPoint blank = app_->window().mapToGlobal(QPoint(24, app_->window().height() - 24));
+    xdotool({QStringLiteral("mousemove"), QString::number(blank.x()), QString::number(blank.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
+    type(QStringLiteral("qz qz qz "));
+    EXPECT_EQ(launches() - launchesBefore, 0) << "typed words opened the browser";
+    EXPECT_EQ(keys->count, 0) << "typed keys reached the button " << keys->last;
+    ASSERT_NO_FATAL_FAILURE(relaunchSignedOut());
+}
+
+// A click on a tab moves the keyboard into the tab's pane whatever had it (the title, the notes, the pane
+// left): "qz" typed after each order of clicks renames nothing, and only the My notes tab takes it into the
+// notes.
+TEST_F(PersonRoad, ATabClickTakesTheKeyboardIntoItsPane) {
+    const QUuid meeting = recordNote();
+    ASSERT_FALSE(meeting.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().path.empty(); }, kStep))
+        << "no note page after the stop";
+    const auto stored = [&](const char* column) {
+        const auto found =
+            rows(database(), std::string("SELECT ") + column + " FROM meetings WHERE lower(id) = lower('" +
+                                 Accessibility::uuidText(meeting).toStdString() + "')");
+        return found.empty() ? std::string() : found[0][0];
+    };
+    const QString title = Accessibility::text(AccessibilityID::noteTitle);
+    const QString notes = Accessibility::text(AccessibilityID::noteNotes);
+    const QString note = Accessibility::text(AccessibilityID::noteTabNotes);
+    const QString mine = Accessibility::text(AccessibilityID::noteTabMyNotes);
+    const QString transcript = Accessibility::text(AccessibilityID::noteTabTranscript);
+    struct Order {
+        const char* name;
+        std::vector<QString> clicks;
+        bool intoNotes;  // the last tab is My notes: the keys go into the notes
+    };
+    const Order orders[] = {
+        {"after the stop, Note then Transcript", {note, transcript}, false},
+        {"My notes, into its text, then Transcript", {mine, notes, transcript}, false},
+        {"the title, then Transcript", {title, transcript}, false},
+        {"the title, then Note", {title, note}, false},
+        {"the title, then My notes", {title, mine}, true},
+        {"the notes, then Note", {mine, notes, note}, false},
+    };
+    int renamed = 0;
+    for (const Order& order : orders) {
+        SCOPED_TRACE(order.name);
+        for (const QString& control : order.clicks) ASSERT_NO_FATAL_FAILURE(clickOn(control));
+        QTest::qWait(200);
+        const std::string titleBefore = stored("title");
+        const std::string notesBefore = stored("notes");
+        KeysOnButtons keys;
+        type(QStringLiteral("qz"));
+        const bool changed = QTest::qWaitFor([&] { return stored("title") != titleBefore; }, 1500);
+        std::printf("%s: the title reads \"%s\", the keyboard at %s\n", order.name, stored("title").c_str(),
+                    focusName().c_str());
+        if (changed) ++renamed;
+        EXPECT_FALSE(changed) << "the keys renamed the note; the keyboard is at " << focusName();
+        if (order.intoNotes) {
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return stored("notes").find("qz") != std::string::npos; }, kStep))
+                << "the keys did not reach the notes; the keyboard is at " << focusName();
+        } else {
+            EXPECT_EQ(stored("notes"), notesBefore) << "the keys reached the notes of a pane not shown";
+        }
+        EXPECT_EQ(keys.count, 0) << "the keys reached the button " << keys.last;
+    }
+    std::printf("orders that renamed the note: %d of %zu\n", renamed, std::size(orders));
+}
+
+// The keyboard's roads through dialogs and pages: a forward Tab from a reminders page that has the keyboard
+// reaches its rows; Tab reaches the Back of the account, recording and note pages; an alert closed with
+// Escape gives the keyboard back to the button that opened it; the account page opened by Ctrl+, has it in
+// its first field.
+TEST_F(PersonRoad, TabReachesTheRowsAndBackAndAlertsGiveTheKeyboardBack) {
+    ASSERT_NO_FATAL_FAILURE(writeSomething(QStringLiteral("Tab into the rows")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !state().remindersUI.composer && focusIs(QStringLiteral("RemindersView")); }, kStep))
+        << "after the composer the keyboard is at " << focusName();
+    press(QStringLiteral("Tab"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state().remindersUI.selected.has_value(); }, kStep))
+        << "a forward Tab from the page skipped the rows, to " << focusName();
+
+    press(QStringLiteral("ctrl+comma"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().path.empty(); }, kStep)) << "Ctrl+, opened nothing";
+    EXPECT_TRUE(QTest::qWaitFor([] { return TypingFocus::typesText(QApplication::focusWidget()); }, kStep))
+        << "Ctrl+, left the keyboard at " << focusName();
+    EXPECT_NO_FATAL_FAILURE(tabTo(QStringLiteral("accountBack")));
+    press(QStringLiteral("Escape"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().path.empty(); }, kStep));
+
+    // The notes take Tab themselves (an indent): the page's bar is reached backwards, from the title.
+    const auto tabBackTo = [&](const QString& name) {
+        QStringList passed;
+        for (int i = 0; i < 40 && !focusIs(name); ++i) {
+            press(QStringLiteral("shift+Tab"));
+            passed << QString::fromStdString(focusName());
+        }
+        EXPECT_TRUE(focusIs(name)) << "Shift+Tab never reached " << name.toStdString() << ": "
+                                   << passed.join(QStringLiteral(", ")).toStdString();
+    };
+    press(QStringLiteral("ctrl+n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().recording.has_value(); }, kStep));
+    const QString stop = Accessibility::text(AccessibilityID::recordStop);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return focusIs(Accessibility::text(AccessibilityID::recordTitle)); }, kStep))
+        << "a new note's title does not have the keyboard: " << focusName();
+    tabBackTo(stop);
+    ASSERT_TRUE(focusIs(stop));
+    press(QStringLiteral("space"));
+    ASSERT_TRUE(waitShown(QStringLiteral("alert.stopRecording"))) << "Stop asked nothing";
+    awaitXFocus();
+    press(QStringLiteral("Escape"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(QStringLiteral("alert.stopRecording")); }, kStep));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusIs(stop); }, kStep))
+        << "Escape on the alert left the keyboard at " << focusName() << ", not at Stop";
+    ASSERT_NO_FATAL_FAILURE(clickOn(Accessibility::text(AccessibilityID::recordTitle)));
+    tabBackTo(Accessibility::text(AccessibilityID::recordBack));
+    ASSERT_NO_FATAL_FAILURE(clickOn(Accessibility::text(AccessibilityID::recordTitle)));
+    tabBackTo(stop);
+    ASSERT_TRUE(focusIs(stop));
+    press(QStringLiteral("space"));
+    ASSERT_NO_FATAL_FAILURE(confirmWithKeys(QStringLiteral("alert.stopRecording"), QStringLiteral("Stop")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().recording && !state().path.empty(); }, kStep));
+    ASSERT_NO_FATAL_FAILURE(clickOn(Accessibility::text(AccessibilityID::noteTitle)));
+    tabBackTo(Accessibility::text(AccessibilityID::noteBack));
+}

@@ -9,15 +9,21 @@
 // content; the sanitizers of the ci tree end the program on any fault of memory or behaviour.
 // And the keyboard after clicks: each control of each state over the root store is clicked (what a click
 // opens in a window of its own, a menu, a popover, a dialog, is closed again), after which the keyboard stays
-// in the view on a shown widget; in the root window, on states of every page, after every click and every page change (by a click,
-// a key or the store) the keyboard is in the page shown, or in the field clicked, or in the sidebar only when
-// the person went there (Tab, or a click on it).
+// in the view on a shown widget; in the root window, on states of every page, after every click and every
+// page change (by a click, a key or the store) the keyboard is in the page shown, or in the field clicked, or
+// in the sidebar only when the person went there (Tab, or a click on it). And typed keys: on states of every
+// page of the root window, after a click on each control, a page change and a sync's render by the store, and
+// the session ending while the person types (signed out, with the notice of why), "qz" and a Space typed as X
+// key events press no button, send nothing to the store unless a field has the caret, and a click on a note's
+// tab leaves nothing in its title; they never answer the notice.
 #include "Gallery.hpp"
 #include "ReducingRootStore.hpp"
 
+#include "Design/AccessibilityID.hpp"
 #include "Design/FocusRing.hpp"
 #include "Design/Fonts.hpp"
 #include "Design/TabOrder.hpp"
+#include "Design/TypingFocus.hpp"
 #include "Meetings/MeetingSections.hpp"
 #include "Window/RootView.hpp"
 
@@ -761,6 +767,179 @@ TEST_F(PointerSweep, TheKeyboardStaysInTheShownPageAfterEveryClickAndPageChange)
         QTest::qWait(1);
     }
     std::printf("root window: %d of %zu states failed\n", failedRoots, std::size(roots));
+}
+
+// ---- typed keys: only the field with the caret takes them
+
+// "qz" and a Space typed as X key events wherever the keyboard is: in a field they are its text; anywhere
+// else they change nothing in the store and press no button.
+class TypedKeys {
+  public:
+    TypedKeys(QString name, RootView* view, viewfix::ReducingRootStore* store)
+        : name_(std::move(name)), view_(view), store_(store) {}
+
+    int cases() const { return cases_; }
+    int faults() const { return faults_; }
+
+    // After an arrival: the keys typed, and what they reached.
+    void type(const QString& arrival) {
+        if (!view_) return;
+        reactivate(view_);
+        ++cases_;
+        QWidget* focus = QApplication::focusWidget();
+        const bool typing = TypingFocus::typesText(focus);
+        const QString where = focus ? describe(focus) : QStringLiteral("nowhere");
+        int pressed = 0;
+        QStringList pressedNames;
+        std::vector<QMetaObject::Connection> watching;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (QAbstractButton* button : top->findChildren<QAbstractButton*>())
+                watching.push_back(QObject::connect(button, &QAbstractButton::clicked, [&, button] {
+                    ++pressed;
+                    pressedNames << button->objectName();
+                }));
+        const std::size_t sentBefore = store_->sent.size();
+        xdotool(
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("6"), QStringLiteral("qz ")});
+        for (int turn = 0; turn < 3; ++turn) QTest::qWait(2);
+        for (const QMetaObject::Connection& c : watching) QObject::disconnect(c);
+        QString fault;
+        if (pressed > 0)
+            fault = QStringLiteral("the keys pressed %1 (the keyboard was on %2)")
+                        .arg(pressedNames.join(QStringLiteral(", ")), where);
+        else if (!typing && store_->sent.size() != sentBefore)
+            fault =
+                QStringLiteral("the keys sent %1 action(s), the first of kind %2, with the keyboard on %3")
+                    .arg(store_->sent.size() - sentBefore)
+                    .arg(store_->sent[sentBefore].index())
+                    .arg(where);
+        if (fault.isEmpty()) return;
+        ++faults_;
+        ADD_FAILURE() << name_.toStdString() << ", " << arrival.toStdString() << ": " << fault.toStdString();
+    }
+
+    // Each control clicked, then the keys. A click on one of a page's tabs puts the keyboard in the tab's
+    // pane, whatever had it.
+    void afterEveryClick() {
+        std::vector<QPointer<QWidget>> controls = controlsOf(view_, 40);
+        std::stable_partition(controls.begin(), controls.end(),
+                              [this](const QPointer<QWidget>& w) { return !inside(view_->sidebar(), w); });
+        const QStringList tabs{Accessibility::text(AccessibilityID::noteTabNotes),
+                               Accessibility::text(AccessibilityID::noteTabMyNotes),
+                               Accessibility::text(AccessibilityID::noteTabTranscript)};
+        for (const QPointer<QWidget>& w : controls) {
+            if (!view_ || faults_ > 2) return;
+            if (!w || !w->isVisible()) continue;
+            const QString what = QStringLiteral("a click on ") + describe(w);
+            const bool tab = tabs.contains(w->objectName());
+            QWidget* page = view_->shownPage();
+            clickWhere(view_, w);
+            for (int turn = 0; turn < 4; ++turn) QTest::qWait(2);
+            if (tab && page == view_->shownPage()) {
+                reactivate(view_);
+                const QWidget* focus = QApplication::focusWidget();
+                if (TypingFocus::typesText(focus) &&
+                    focus->objectName() == Accessibility::text(AccessibilityID::noteTitle)) {
+                    ++faults_;
+                    ADD_FAILURE() << name_.toStdString() << ", " << what.toStdString()
+                                  << ": the keyboard stayed in the title";
+                }
+            }
+            type(what);
+        }
+    }
+
+  private:
+    QString name_;
+    QPointer<RootView> view_;
+    viewfix::ReducingRootStore* store_;
+    int cases_ = 0;
+    int faults_ = 0;
+};
+
+// Every page of the root window, arrived at by a click on each of its controls, by the store's page change
+// and by the changes the application makes on its own (the session ended while the person types: signed
+// out, with the notice of why), and the keys typed after each.
+TEST_F(PointerSweep, TypedKeysReachOnlyTheFieldWithTheCaret) {
+    const AppFeature::State base = gallery::workspace();
+    ASSERT_FALSE(base.meetings.empty());
+    const Folder folder = *base.folders.begin();
+    const QUuid meeting = base.meetings.begin()->id;
+    struct Root {
+        const char* name;
+        SidebarItem selection;
+        std::optional<AppFeature::Action> then;
+    };
+    const Root roots[] = {
+        {"home", SidebarItem::home(), std::nullopt},
+        {"search", SidebarItem::search(), std::nullopt},
+        {"today", SidebarItem::remindersOf(ReminderList::of(ReminderList::Kind::today)), std::nullopt},
+        {"suggestions", SidebarItem::remindersOf(ReminderList::of(ReminderList::Kind::suggestions)),
+         std::nullopt},
+        {"team", SidebarItem::team(folder.teamID), std::nullopt},
+        {"a meeting's page", SidebarItem::home(), AppFeature::Action(AppFeature::MeetingTapped{meeting})},
+        {"the account page", SidebarItem::home(), AppFeature::Action(AppFeature::AccountTapped{})},
+    };
+    using Notice = AppFeature::EndNotice;
+    const std::pair<const char*, Notice> ends[] = {
+        {"the session ended", Notice::of(Notice::Kind::disconnected)},
+        {"the account deleted", Notice::of(Notice::Kind::accountDeleted)},
+    };
+    int cases = 0;
+    int faults = 0;
+    for (const Root& root : roots) {
+        const QString name = QStringLiteral("root window, %1").arg(QString::fromLatin1(root.name));
+        AppFeature::State state = base;
+        state.sidebarSelection = root.selection;
+        viewfix::ReducingRootStore store(state, sweepDependencies);
+        auto view = std::make_unique<RootView>(store.store());
+        view->setWindowTitle(name);
+        view->resize(1100, 760);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), 5000));
+        if (root.then) store.store().send(*root.then);
+        store.settle(300);
+        TypedKeys keys(name, view.get(), &store);
+        keys.type(QStringLiteral("the page shown"));
+        keys.afterEveryClick();
+        store.change(syncTick);
+        keys.type(QStringLiteral("a sync's render"));
+        store.change([&](AppFeature::State& s) { s.sidebarSelection = SidebarItem::search(); });
+        keys.type(QStringLiteral("the store's page change"));
+        cases += keys.cases();
+        faults += keys.faults();
+    }
+    // The session ends while the person types in a field: the sign-in page and the notice come on their
+    // own.
+    for (const auto& [what, notice] : ends) {
+        const QString name = QStringLiteral("root window, %1").arg(QString::fromLatin1(what));
+        AppFeature::State state = base;
+        state.sidebarSelection = SidebarItem::search();
+        viewfix::ReducingRootStore store(state, sweepDependencies);
+        auto view = std::make_unique<RootView>(store.store());
+        view->setWindowTitle(name);
+        view->resize(1100, 760);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), 5000));
+        store.settle(300);
+        TypedKeys keys(name, view.get(), &store);
+        keys.type(QStringLiteral("the search shown"));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), 2000));
+        store.change([&, notice = notice](AppFeature::State& s) {
+            s.account.reset();
+            s.signIn = SignInFeature::State{};
+            s.endNotice = notice;
+        });
+        const std::size_t sentBefore = store.sent.size();
+        for (int round = 0; round < 3; ++round) keys.type(QStringLiteral("the sign-in page and its notice"));
+        // The keys never answer the notice (the road tests see it stay on screen against the server).
+        for (std::size_t i = sentBefore; i < store.sent.size(); ++i)
+            EXPECT_FALSE(std::holds_alternative<AppFeature::EndNoticeDismissed>(store.sent[i]))
+                << name.toStdString() << ": the typed keys answered the notice";
+        cases += keys.cases();
+        faults += keys.faults();
+    }
+    std::printf("typed keys: %d arrivals, %d faults\n", cases, faults);
 }
 
 }  // namespace
