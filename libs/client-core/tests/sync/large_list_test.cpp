@@ -1,10 +1,11 @@
 // The meeting pull of a large account over HTTP: a list of more than 10 MB from a Core API on 127.0.0.1
 // is read as it arrives and merged whole, and a list that cannot be read is told to the listener once,
 // until a later listing comes.
-#include "sync/fixture.hpp"
 #include "support/core_api_fake.hpp"
+#include "sync/fixture.hpp"
 #include "sync/http/core_api.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace sync_test {
@@ -56,7 +57,8 @@ TEST_F(SyncLargeList, AListOverTenMegabytesIsMergedWhole) {
     ASSERT_EQ(logged("meetings listed").size(), 1u);
     EXPECT_EQ(logged("meetings listed")[0].field("meetings"), "6000");
     EXPECT_EQ(count("meetings"), 6'000);
-    EXPECT_EQ(column("0190a1b2-c3d4-7e5f-8a9b-000000005999", "title"), std::optional<std::string>("Weekly sync 5999"));
+    EXPECT_EQ(column("0190a1b2-c3d4-7e5f-8a9b-000000005999", "title"),
+              std::optional<std::string>("Weekly sync 5999"));
     const std::string notes = column("0190a1b2-c3d4-7e5f-8a9b-000000000007", "notes").value_or("");
     EXPECT_EQ(notes.substr(0, 21), "## Agenda \"week 7\"\n- ");
     EXPECT_GT(notes.size(), 1'900u);  // 2,048 bytes as written, its escapes read
@@ -93,8 +95,8 @@ TEST_F(SyncLargeList, ARefusedListIsToldOnceUntilAListComes) {
         fake.on("GET", "/meetings", Reply::json(200, " [ " + one + " ]\n"));
         ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
         const auto calls = listener().calls();
-        ASSERT_GE(calls.size(), 2u);
-        EXPECT_EQ(calls[1], "pull_refused Meetings false");
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "pull_refused Meetings true"), 1);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "pull_refused Meetings false"), 1);
         EXPECT_EQ(count("meetings WHERE title = 'Weekly sync 1'"), 1);
     }
 }

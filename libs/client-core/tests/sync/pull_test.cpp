@@ -455,7 +455,8 @@ TEST_F(SyncPull, ReportsRestoredThenAddedChangedAndRemovedEachOnce) {
 
     ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
 
-    EXPECT_EQ(listener().calls(), (std::vector<std::string>{changed({kM4, kM1, kM3, kM2})}));
+    // The merged part as it is stored, then the restored and the removed at the pass's end.
+    EXPECT_EQ(listener().calls(), (std::vector<std::string>{changed({kM1, kM3}), changed({kM4, kM2})}));
     EXPECT_EQ(logged("meetings reconciled")[0].text(), "meetings reconciled  added=1 changed=1 removed=1");
     EXPECT_FALSE(stored(kM2));
     EXPECT_EQ(column(kM3, "notes"), "listed notes");
