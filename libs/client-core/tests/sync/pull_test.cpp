@@ -339,6 +339,29 @@ TEST_F(SyncPull, ARefusedRestoreIsNotAskedAgainUntilTheSkipsAreEmptied) {
     EXPECT_EQ(skipped_line[0].field("error"), "Rejected(404)");
 }
 
+// The first sync on a full disk: nothing is stored and nothing tells the page the pass is complete; once
+// there is room, the next pull stores every meeting, restored or merged, with no new session.
+TEST_F(SyncPull, WhatAFullDiskLeftOutIsStoredByTheNextPull) {
+    list({remote(kM1), remote(kM2), remote(kM3, "person-2")});
+    api().transcript = [](const api::Session&, const std::string&) -> TranscriptAnswer {
+        return closed_transcript();
+    };
+    exec(
+        "CREATE TRIGGER disk_full BEFORE INSERT ON meetings BEGIN SELECT RAISE(ABORT, 'database or disk is "
+        "full'); END;");
+    ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
+    EXPECT_EQ(count("meetings"), 0);
+    EXPECT_TRUE(listener().calls().empty()) << "a pass that stored nothing was told as complete";
+    EXPECT_FALSE(skipped(kM1));
+
+    exec("DROP TRIGGER disk_full;");
+    ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
+    EXPECT_TRUE(stored(kM1));
+    EXPECT_TRUE(stored(kM2));
+    EXPECT_TRUE(stored(kM3));
+    EXPECT_EQ(lines_of(kM1), 2);
+}
+
 TEST_F(SyncPull, TheRestoredMeetingCarriesTheListedRecord) {
     api::RemoteMeeting listed = remote(kM1);
     listed.folder_id = "f1";

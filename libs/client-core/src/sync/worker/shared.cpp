@@ -230,8 +230,7 @@ void Shared::list_answered(const CoreApiError* refusal) {
     auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::min<std::chrono::minutes>(kListRetry * (1 << doublings), kListRetryCap));
     wait = std::max<std::chrono::milliseconds>(wait, std::chrono::seconds(refusal->retry_after_secs()));
-    // The cycle that follows waits the idle time first: the list is due at its start.
-    list_not_before = timing.clock->now() + wait - std::min(wait, timing.idle);
+    list_not_before = timing.clock->now() + wait;
 }
 
 bool Shared::list_due() {
