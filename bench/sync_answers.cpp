@@ -1,0 +1,237 @@
+// The meeting pull's memory and traffic against the answers the answer proxy makes in front of a fake Core
+// API on 127.0.0.1, each pulled into an empty store of its own:
+//   list    a meeting list of PELMOSET_BENCH_LIST_MIB MiB (256 by default) of 10 KB records;
+//   record  one meeting whose notes are PELMOSET_BENCH_RECORD_MIB MiB (256 by default), then a list of 3.
+// For each: the process's private memory (Private_Clean + Private_Dirty of /proc/self/smaps_rollup) before,
+// at its peak while the pull runs (sampled every 10 ms), and 2 s after it; the pull's time; the meetings
+// stored; what the listener was told.
+//   refused an hour of sync cycles in virtual time (one a minute) against a meeting list refused with 503:
+//   how many times the list was asked for, and its bytes at the 1 GiB of the list's bound.
+// `build/dev/bench/bench_sync_answers [list|record|refused]...` (all three without arguments). The proxy
+// and the fake run in this process; the answers they make are written as they are sent, never held.
+#include "devserver/answer_proxy.hpp"
+#include "support/core_api_fake.hpp"
+#include "support/manual_clock.hpp"
+#include "sync/http/core_api.hpp"
+#include "sync/worker/worker.hpp"
+
+#include <malloc.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace client_core;
+using devserver::AnswerProxy;
+using devserver::AnswerShape;
+using testing::CoreApiFake;
+using testing::Reply;
+
+constexpr const char* kTeam = "team-1";
+
+std::uint64_t env_mib(const char* name, std::uint64_t fallback) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return fallback;
+    return std::strtoull(value, nullptr, 10);
+}
+
+// Private_Clean + Private_Dirty of the process, in KiB.
+std::uint64_t private_kib() {
+    std::ifstream in("/proc/self/smaps_rollup");
+    std::string line;
+    std::uint64_t total = 0;
+    while (std::getline(in, line)) {
+        unsigned long long kib = 0;
+        if (std::sscanf(line.c_str(), "Private_Clean: %llu kB", &kib) == 1 ||
+            std::sscanf(line.c_str(), "Private_Dirty: %llu kB", &kib) == 1)
+            total += kib;
+    }
+    return total;
+}
+
+// The highest private memory while it runs, sampled every 10 ms.
+class PeakSampler {
+  public:
+    PeakSampler()
+        : thread_([this] {
+              while (!stop_.load()) {
+                  peak_ = std::max(peak_.load(), private_kib());
+                  std::this_thread::sleep_for(10ms);
+              }
+          }) {}
+    std::uint64_t stop() {
+        stop_ = true;
+        thread_.join();
+        return std::max(peak_.load(), private_kib());
+    }
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::atomic<std::uint64_t> peak_{0};
+    std::thread thread_;
+};
+
+class Told final : public sync::worker::RemoteStatusListener {
+  public:
+    void status_changed(sync::worker::RemoteStatus) override {}
+    void meetings_changed(const std::vector<std::string>& ids) override { changed += ids.size(); }
+    void notes_conflicted(const std::string&, const std::optional<std::string>&,
+                          const std::optional<std::string>&) override {}
+    void enhanced_conflicted(const std::string&, const std::optional<std::string>&,
+                             const std::optional<std::string>&) override {}
+    void transcript_replaced(const std::string&) override {}
+    void enhanced_notes_changed(const std::string&) override {}
+    void meeting_retitled(const std::string&) override {}
+    void folders_changed() override {}
+    void reminders_changed(const std::vector<std::string>&) override {}
+    void pull_refused(sync::worker::PulledList list, bool refused) override {
+        if (list == sync::worker::PulledList::Meetings && refused) ++refusals;
+    }
+    std::atomic<std::uint64_t> changed{0};
+    std::atomic<int> refusals{0};
+};
+
+// The fake Core API: healthy, no folders or reminders, its own list of three meetings.
+void serve_basics(CoreApiFake& fake) {
+    fake.on("GET", "/health",
+            Reply::json(200, R"({"min_client_version":"0.1.0","modules":{"meetings":"ok"}})"));
+    fake.on("GET", "/sessions/current", Reply::empty(204));
+    fake.on("GET", "/folders", Reply::json(200, "[]"));
+    fake.on("GET", "/reminders", Reply::json(200, R"({"suggestions":[],"cursor":1,"reminders":[]})"));
+    std::string list = "[";
+    for (int i = 0; i < 3; ++i) {
+        list += std::string(i ? "," : "") + R"({"meeting_id":"0190a1b2-c3d4-7e5f-8a9b-10000000000)" +
+                std::to_string(i) +
+                R"(","started_at_ms":1700000000000,"ended_at_ms":1700000060000,"duration_ms":60000,)"
+                R"("title":"Server meeting","notes":"n","notes_version":1,"team_id":")" +
+                kTeam + R"(","recorded_by":{"person_id":"person-2","name":"Bo","color":"336699"}})";
+    }
+    fake.on("GET", "/meetings", Reply::json(200, list + "]"));
+}
+
+struct Store {
+    std::filesystem::path dir;
+    std::shared_ptr<meetings::MeetingStore> store;
+
+    explicit Store(const char* name) {
+        dir = std::filesystem::temp_directory_path() /
+              ("pelmoset-bench-sync-answers-" + std::to_string(::getpid()) + "-" + name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        store = std::move(*meetings::MeetingStore::open((dir / "store.sqlite").string()));
+        (void)store->adopt(meetings::LocalAccount{"person-1", "Ann", "ann@example.com", 0x112233, kTeam});
+    }
+    ~Store() {
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::int64_t meetings() {
+        auto listed = store->list();
+        return listed ? static_cast<std::int64_t>(listed->size()) : -1;
+    }
+};
+
+std::unique_ptr<sync::worker::MeetingSync> sync_for(
+    Store& store, const std::string& url, std::shared_ptr<Told> told,
+    std::shared_ptr<const utils::SteadyClock> clock = nullptr) {
+    sync::worker::SyncOptions options;
+    options.spawn_worker = false;
+    if (clock) {
+        options.timing.clock = clock;
+        options.uploader.clock = clock;
+    }
+    options.api = std::make_shared<sync::http::HttpCoreApi>(url);
+    auto sync = std::make_unique<sync::worker::MeetingSync>(store.store, url, told, nullptr, nullptr,
+                                                            live::LiveSource::cloud(), "Untitled", options);
+    sync->set_session(meetings::Session{"sess-1", "dev-1"});
+    return sync;
+}
+
+void pull_through(const char* name, AnswerShape shape, std::uint64_t answer_mib) {
+    CoreApiFake fake;
+    serve_basics(fake);
+    AnswerProxy proxy("127.0.0.1", fake.port(), shape);
+    Store store(name);
+    auto told = std::make_shared<Told>();
+    auto sync = sync_for(store, proxy.base_url(), told);
+    malloc_trim(0);
+    const std::uint64_t before = private_kib();
+    PeakSampler sampler;
+    const auto started = std::chrono::steady_clock::now();
+    (void)sync::worker::pull_meetings(*sync->shared(), meetings::Session{"sess-1", "dev-1"}, false);
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const std::uint64_t peak = sampler.stop();
+    std::this_thread::sleep_for(2s);
+    const std::uint64_t kept = private_kib();
+    std::printf(
+        "%-7s answer %4llu MiB (%llu MiB sent): private before %6.1f MiB, peak %6.1f MiB, kept 2 s after "
+        "%6.1f MiB; "
+        "%.1f s; %lld meetings stored; refused told %d\n",
+        name, static_cast<unsigned long long>(answer_mib),
+        static_cast<unsigned long long>(proxy.bytes_sent() >> 20), before / 1024.0, peak / 1024.0,
+        kept / 1024.0, secs, static_cast<long long>(store.meetings()), told->refusals.load());
+}
+
+void refused_hour() {
+    CoreApiFake fake;
+    serve_basics(fake);
+    fake.on("GET", "/meetings", Reply::json(503, R"({"error":"unavailable"})"));
+    Store store("refused");
+    auto told = std::make_shared<Told>();
+    auto clock = std::make_shared<test::ManualClock>();
+    auto sync = sync_for(store, fake.base_url(), told, clock);
+    const meetings::Session session{"sess-1", "dev-1"};
+    for (int minute = 0; minute < 60; ++minute) {
+        (void)sync->shared()->cycle(session);
+        clock->advance(60s);
+    }
+    int asked = 0;
+    for (const auto& r : fake.received())
+        if (r.method == "GET" && r.path() == "/meetings") ++asked;
+    std::printf(
+        "refused an hour of cycles, one a minute: the list asked for %d times (%d GiB at the list's bound)\n",
+        asked, asked);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // As the application sets it: large freed blocks go back to the system.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    std::vector<std::string> runs;
+    for (int i = 1; i < argc; ++i) runs.emplace_back(argv[i]);
+    if (runs.empty()) runs = {"list", "record", "refused"};
+    const std::uint64_t list_mib = env_mib("PELMOSET_BENCH_LIST_MIB", 256);
+    const std::uint64_t record_mib = env_mib("PELMOSET_BENCH_RECORD_MIB", 256);
+    for (const std::string& run : runs) {
+        if (run == "list") {
+            AnswerShape shape;
+            shape.mode = AnswerShape::Mode::InflateList;
+            shape.record_bytes = 10 * 1024;
+            shape.records = list_mib * 1024 * 1024 / shape.record_bytes;
+            shape.team_id = kTeam;
+            pull_through("list", shape, list_mib);
+        } else if (run == "record") {
+            AnswerShape shape;
+            shape.mode = AnswerShape::Mode::InflateRecord;
+            shape.note_bytes = record_mib * 1024 * 1024;
+            shape.team_id = kTeam;
+            pull_through("record", shape, record_mib);
+        } else if (run == "refused") {
+            refused_hour();
+        } else {
+            std::fprintf(stderr, "unknown run %s (list, record, refused)\n", run.c_str());
+            return 2;
+        }
+    }
+    return 0;
+}
