@@ -412,21 +412,21 @@ Effect observeStream(std::function<Stream()> open, ToAction toAction) {
 }
 
 Effect observeMeetingsChanged(const AppFeature& feature) {
-    return Effect::run([sync = feature.meetingSync(),
-                        store = feature.meetingStore()](Send send) -> Task<void> {
-        auto stream = sync.meetingsChanged();
-        while (auto ids = co_await stream->next()) {
-            std::optional<std::vector<Meeting>> meetings;
-            try {
-                meetings = co_await store.load();
-            } catch (const StorageFailure&) {
+    return Effect::run(
+        [sync = feature.meetingSync(), store = feature.meetingStore()](Send send) -> Task<void> {
+            auto stream = sync.meetingsChanged();
+            while (auto ids = co_await stream->next()) {
+                std::optional<std::vector<Meeting>> meetings;
+                try {
+                    meetings = co_await store.load();
+                } catch (const StorageFailure&) {
+                }
+                if (meetings) {
+                    send(AppFeature::MeetingsLoaded{std::move(*meetings), std::nullopt, false,
+                                                    std::move(*ids), true});
+                }
             }
-            if (meetings) {
-                send(AppFeature::MeetingsLoaded{std::move(*meetings), std::nullopt, false, std::move(*ids),
-                                                true});
-            }
-        }
-    });
+        });
 }
 
 Effect observeWillSleep(const AppFeature& feature) {
@@ -445,7 +445,7 @@ std::vector<Effect> observers(const AppFeature& feature) {
     out.push_back(
         observeStream(sync.statuses, [](Status s) { return Action(AppFeature::RemoteStatusChanged{s}); }));
     out.push_back(observeStream(sync.pullsRefused, [](PullRefusal r) {
-        return Action(AppFeature::PullRefused{r.list, r.refused});
+        return Action(AppFeature::PullRefused{r.list, r.refused, r.diskFull});
     }));
     out.push_back(observeStream(sync.transcriptReplaced,
                                 [](QUuid id) { return Action(AppFeature::TranscriptReplaced{id}); }));
@@ -780,7 +780,9 @@ Effect on(const AppFeature& feature, State& state, const AppFeature::RemoteStatu
 }
 
 Effect on(const AppFeature&, State& state, const AppFeature::PullRefused& refused) {
-    if (refused.refused) {
+    if (refused.diskFull) {
+        state.syncDiskFull = refused.refused;
+    } else if (refused.refused) {
         state.refusedPulls.insert(refused.list);
     } else {
         state.refusedPulls.erase(refused.list);

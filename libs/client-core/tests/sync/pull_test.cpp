@@ -349,13 +349,17 @@ TEST_F(SyncPull, WhatAFullDiskLeftOutIsStoredByTheNextPull) {
     exec(
         "CREATE TRIGGER disk_full BEFORE INSERT ON meetings BEGIN SELECT RAISE(ABORT, 'database or disk is "
         "full'); END;");
-    ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
+    for (int pull = 0; pull < 2; ++pull) ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
     EXPECT_EQ(count("meetings"), 0);
-    EXPECT_TRUE(listener().calls().empty()) << "a pass that stored nothing was told as complete";
+    // Told once, as a full disk; nothing says the pass is complete.
+    EXPECT_EQ(listener().calls(), std::vector<std::string>{"store_full true"});
     EXPECT_FALSE(skipped(kM1));
 
+    listener().clear();
     exec("DROP TRIGGER disk_full;");
     ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
+    const auto calls = listener().calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "store_full false"), 1);
     EXPECT_TRUE(stored(kM1));
     EXPECT_TRUE(stored(kM2));
     EXPECT_TRUE(stored(kM3));

@@ -457,6 +457,7 @@ class CallingBackListener final : public worker::RemoteStatusListener {
     void folders_changed() override {}
     void reminders_changed(const std::vector<std::string>&) override {}
     void pull_refused(worker::PulledList, bool) override {}
+    void store_full(bool) override {}
 
     worker::MeetingSync* sync = nullptr;
     std::vector<RemoteStatus> seen;      // as each call begins

@@ -234,6 +234,7 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
     to_restore.clear();
     to_restore.shrink_to_fit();
     changed = restored.take();
+    tell_store_full(shared, store_full);
 
     // Only a list that came whole, every record taken and stored, removes what it no longer names.
     if (merge_failed) {

@@ -81,13 +81,29 @@ std::optional<CycleOutcome> ends_cycle(const StepResult& result) {
     return ends_cycle(result.error());
 }
 
-void tell_pull_refused(Shared& shared, PulledList list, bool refused, bool at_once) {
+namespace {
+
+// What was told belongs to the session it was told in.
+void start_told_anew_for_a_new_session(Shared& shared) {
     const std::uint64_t generation = shared.session_generation.load();
-    if (generation != shared.told_generation) {
-        shared.told_generation = generation;
-        shared.told_refused.clear();
-        shared.refused_in_a_row.clear();
-    }
+    if (generation == shared.told_generation) return;
+    shared.told_generation = generation;
+    shared.told_refused.clear();
+    shared.refused_in_a_row.clear();
+    shared.told_store_full = false;
+}
+
+}  // namespace
+
+void tell_store_full(Shared& shared, bool full) {
+    start_told_anew_for_a_new_session(shared);
+    if (shared.told_store_full == full) return;
+    shared.told_store_full = full;
+    if (shared.listener) shared.listener->store_full(full);
+}
+
+void tell_pull_refused(Shared& shared, PulledList list, bool refused, bool at_once) {
+    start_told_anew_for_a_new_session(shared);
     if (refused) {
         std::uint32_t& in_a_row = shared.refused_in_a_row[list];
         if (in_a_row < std::numeric_limits<std::uint32_t>::max()) ++in_a_row;

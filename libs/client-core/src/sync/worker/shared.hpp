@@ -155,6 +155,7 @@ struct Shared : std::enable_shared_from_this<Shared> {
     std::uint64_t told_generation = 0;
     std::set<PulledList> told_refused;
     std::map<PulledList, std::uint32_t> refused_in_a_row;
+    bool told_store_full = false;
 
     // The meeting list's wait after a refusal, on the "meeting-sync" thread: a refused list is asked for
     // again a minute on, doubling to an hour (or after the answer's Retry-After, when longer). A person's
@@ -353,6 +354,10 @@ bool settle_end(Shared& shared, const meetings::MeetingRecord& meeting, const St
 // remote status says that. Without `at_once` a refusal is told at its second pull in a row, so that one that
 // a later cycle answers leaves nothing over what is shown (the meeting list over the notes a person reads).
 void tell_pull_refused(Shared& shared, PulledList list, bool refused, bool at_once = true);
+
+// Tells the listener whether what the pulls brought could not be stored for a full disk, when that changed
+// since it was last told in this session.
+void tell_store_full(Shared& shared, bool full);
 
 // Pull passes and their write-backs (pull.cpp).
 StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pulled);
