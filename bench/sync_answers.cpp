@@ -5,9 +5,13 @@
 // For each: the process's private memory (Private_Clean + Private_Dirty of /proc/self/smaps_rollup) before,
 // at its peak while the pull runs (sampled every 10 ms), and 2 s after it; the pull's time; the meetings
 // stored; what the listener was told.
+//   trickle a running MeetingSync with the production limits and waits, its meeting list trickled at a byte a
+//   second: how long after a note is typed (once the list was asked for) it reaches the server (at most
+//   PELMOSET_BENCH_TRICKLE_SECS, 60 by default), whether the person was told the server is not reached,
+//   and how long the worker's thread takes to end after the MeetingSync is dropped during a trickle.
 //   refused an hour of sync cycles in virtual time (one a minute) against a meeting list refused with 503:
 //   how many times the list was asked for, and its bytes at the 1 GiB of the list's bound.
-// `build/dev/bench/bench_sync_answers [list|record|refused]...` (all three without arguments). The proxy
+// `build/dev/bench/bench_sync_answers [list|record|trickle|refused]...` (all without arguments). The proxy
 // and the fake run in this process; the answers they make are written as they are sent, never held.
 #include "devserver/answer_proxy.hpp"
 #include "support/core_api_fake.hpp"
@@ -81,7 +85,10 @@ class PeakSampler {
 
 class Told final : public sync::worker::RemoteStatusListener {
   public:
-    void status_changed(sync::worker::RemoteStatus) override {}
+    void status_changed(sync::worker::RemoteStatus status) override {
+        if (status == sync::worker::RemoteStatus::Unavailable) unavailable = true;
+    }
+    std::atomic<bool> unavailable{false};
     void meetings_changed(const std::vector<std::string>& ids) override { changed += ids.size(); }
     void notes_conflicted(const std::string&, const std::optional<std::string>&,
                           const std::optional<std::string>&) override {}
@@ -92,6 +99,7 @@ class Told final : public sync::worker::RemoteStatusListener {
     void meeting_retitled(const std::string&) override {}
     void folders_changed() override {}
     void reminders_changed(const std::vector<std::string>&) override {}
+    void store_full(bool) override {}
     void pull_refused(sync::worker::PulledList list, bool refused) override {
         if (list == sync::worker::PulledList::Meetings && refused) ++refusals;
     }
@@ -139,16 +147,17 @@ struct Store {
     }
 };
 
-std::unique_ptr<sync::worker::MeetingSync> sync_for(
-    Store& store, const std::string& url, std::shared_ptr<Told> told,
-    std::shared_ptr<const utils::SteadyClock> clock = nullptr) {
+std::unique_ptr<sync::worker::MeetingSync> sync_for(Store& store, const std::string& url,
+                                                    std::shared_ptr<Told> told,
+                                                    std::shared_ptr<const utils::SteadyClock> clock = nullptr,
+                                                    bool spawn = false) {
     sync::worker::SyncOptions options;
-    options.spawn_worker = false;
     if (clock) {
         options.timing.clock = clock;
         options.uploader.clock = clock;
     }
     options.api = std::make_shared<sync::http::HttpCoreApi>(url);
+    options.spawn_worker = spawn;
     auto sync = std::make_unique<sync::worker::MeetingSync>(store.store, url, told, nullptr, nullptr,
                                                             live::LiveSource::cloud(), "Untitled", options);
     sync->set_session(meetings::Session{"sess-1", "dev-1"});
@@ -180,6 +189,62 @@ void pull_through(const char* name, AnswerShape shape, std::uint64_t answer_mib)
         kept / 1024.0, secs, static_cast<long long>(store.meetings()), told->refusals.load());
 }
 
+constexpr const char* kNoted = "0190a1b2-c3d4-7e5f-8a9b-100000000000";
+
+void trickle() {
+    const auto limit = std::chrono::seconds(env_mib("PELMOSET_BENCH_TRICKLE_SECS", 60));
+    CoreApiFake fake;
+    serve_basics(fake);
+    fake.on("PUT", std::string("/meetings/") + kNoted + "/notes", Reply::json(200, R"({"notes_version":4})"));
+    AnswerShape shape;
+    shape.mode = AnswerShape::Mode::Trickle;
+    shape.rate = 1;
+    const auto noted = [&] {
+        for (const auto& r : fake.received())
+            if (r.method == "PUT" && r.body.find("typed during the trickle") != std::string::npos)
+                return true;
+        return false;
+    };
+    AnswerProxy proxy("127.0.0.1", fake.port(), shape);
+    Store store("trickle");
+    // The meeting, as an earlier pull stored it.
+    meetings::PulledMeeting listed;
+    listed.meeting_id = kNoted;
+    listed.title = "Server meeting";
+    listed.notes = "n";
+    listed.started_at_ms = 1'700'000'000'000;
+    listed.ended_at_ms = 1'700'000'060'000;
+    listed.duration_ms = 60'000;
+    listed.team_id = kTeam;
+    listed.notes_version = 1;
+    listed.recorded_by = meetings::Recorder{std::string("person-2"), "Bo", 0x336699};
+    (void)store.store->apply_meeting_list(std::string("person-1"), {listed}, {}, false);
+    auto told = std::make_shared<Told>();
+    auto sync = sync_for(store, proxy.base_url(), told, nullptr, true);
+    while (proxy.shaped() == 0) std::this_thread::sleep_for(10ms);
+    (void)store.store->update_notes(kNoted, "Server meeting", "typed during the trickle",
+                                    utils::Timestamp::from_unix_millis(1'700'000'100'000), 1);
+    const auto typed = std::chrono::steady_clock::now();
+    while (!noted() && std::chrono::steady_clock::now() - typed < limit) std::this_thread::sleep_for(20ms);
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - typed).count();
+    std::printf("trickle a note typed during the trickled list: %s after %.1f s; told unreachable: %s\n",
+                noted() ? "on the server" : "NOT on the server", secs, told->unavailable ? "yes" : "no");
+
+    // Dropped once the list trickles again.
+    const std::uint64_t asked = proxy.shaped();
+    while (proxy.shaped() == asked && std::chrono::steady_clock::now() - typed < limit)
+        std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(500ms);
+    const std::weak_ptr<sync::worker::Shared> state = sync->shared();
+    const auto dropped = std::chrono::steady_clock::now();
+    sync.reset();
+    while (!state.expired() && std::chrono::steady_clock::now() - dropped < limit)
+        std::this_thread::sleep_for(5ms);
+    std::printf("trickle the worker's thread %s %.2f s after the drop\n",
+                state.expired() ? "ended" : "had NOT ended",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - dropped).count());
+}
+
 void refused_hour() {
     CoreApiFake fake;
     serve_basics(fake);
@@ -209,7 +274,7 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 128 * 1024);
     std::vector<std::string> runs;
     for (int i = 1; i < argc; ++i) runs.emplace_back(argv[i]);
-    if (runs.empty()) runs = {"list", "record", "refused"};
+    if (runs.empty()) runs = {"list", "record", "trickle", "refused"};
     const std::uint64_t list_mib = env_mib("PELMOSET_BENCH_LIST_MIB", 256);
     const std::uint64_t record_mib = env_mib("PELMOSET_BENCH_RECORD_MIB", 256);
     for (const std::string& run : runs) {
@@ -226,10 +291,12 @@ int main(int argc, char** argv) {
             shape.note_bytes = record_mib * 1024 * 1024;
             shape.team_id = kTeam;
             pull_through("record", shape, record_mib);
+        } else if (run == "trickle") {
+            trickle();
         } else if (run == "refused") {
             refused_hour();
         } else {
-            std::fprintf(stderr, "unknown run %s (list, record, refused)\n", run.c_str());
+            std::fprintf(stderr, "unknown run %s (list, record, trickle, refused)\n", run.c_str());
             return 2;
         }
     }
