@@ -9,9 +9,14 @@
 //   second: how long after a note is typed (once the list was asked for) it reaches the server (at most
 //   PELMOSET_BENCH_TRICKLE_SECS, 60 by default), whether the person was told the server is not reached,
 //   and how long the worker's thread takes to end after the MeetingSync is dropped during a trickle.
+//   diskfull a first sync of 10,000 of the person's own meetings (2 KB notes each, restored with their
+//   transcript) into a store on the small filesystem PELMOSET_BENCH_FULL_DIR (say a 64 MiB tmpfs), filled but
+//   for 2 MiB by a ballast file: the meetings stored and whether the disk-full state was told, then the
+//   same after the ballast is deleted and the next pull runs, with no new session or MeetingSync.
 //   refused an hour of sync cycles in virtual time (one a minute) against a meeting list refused with 503:
 //   how many times the list was asked for, and its bytes at the 1 GiB of the list's bound.
-// `build/dev/bench/bench_sync_answers [list|record|trickle|refused]...` (all without arguments). The proxy
+// `build/dev/bench/bench_sync_answers [list|record|trickle|diskfull|refused]...` (all without arguments;
+// diskfull only with PELMOSET_BENCH_FULL_DIR). The proxy
 // and the fake run in this process; the answers they make are written as they are sent, never held.
 #include "devserver/answer_proxy.hpp"
 #include "support/core_api_fake.hpp"
@@ -20,6 +25,7 @@
 #include "sync/worker/worker.hpp"
 
 #include <malloc.h>
+#include <sys/statvfs.h>
 
 #include <atomic>
 #include <chrono>
@@ -99,7 +105,9 @@ class Told final : public sync::worker::RemoteStatusListener {
     void meeting_retitled(const std::string&) override {}
     void folders_changed() override {}
     void reminders_changed(const std::vector<std::string>&) override {}
-    void store_full(bool) override {}
+
+    void store_full(bool full) override { disk_full = full; }
+    std::atomic<bool> disk_full{false};
     void pull_refused(sync::worker::PulledList list, bool refused) override {
         if (list == sync::worker::PulledList::Meetings && refused) ++refusals;
     }
@@ -129,9 +137,8 @@ struct Store {
     std::filesystem::path dir;
     std::shared_ptr<meetings::MeetingStore> store;
 
-    explicit Store(const char* name) {
-        dir = std::filesystem::temp_directory_path() /
-              ("pelmoset-bench-sync-answers-" + std::to_string(::getpid()) + "-" + name);
+    explicit Store(const char* name, std::filesystem::path base = std::filesystem::temp_directory_path()) {
+        dir = base / ("pelmoset-bench-sync-answers-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         store = std::move(*meetings::MeetingStore::open((dir / "store.sqlite").string()));
@@ -245,6 +252,56 @@ void trickle() {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - dropped).count());
 }
 
+void disk_full() {
+    const char* full_dir = std::getenv("PELMOSET_BENCH_FULL_DIR");
+    if (full_dir == nullptr || *full_dir == '\0') {
+        std::printf(
+            "diskfull needs PELMOSET_BENCH_FULL_DIR, a small filesystem of its own (a 64 MiB tmpfs)\n");
+        return;
+    }
+    CoreApiFake fake;
+    serve_basics(fake);
+    fake.otherwise([](const testing::Received& r) {
+        if (r.method == "GET" && r.path().ends_with("/transcript"))
+            return Reply::json(200,
+                               R"({"closed":true,"lines":[{"channel":"mic","line_seq":0,"start_sample":0,)"
+                               R"("end_sample":48000,"text":"a line of the transcript"}]})");
+        return Reply::empty(404);
+    });
+    AnswerShape shape;
+    shape.mode = AnswerShape::Mode::InflateList;
+    shape.records = 10'000;
+    shape.record_bytes = 2'048;
+    shape.team_id = kTeam;
+    shape.recorder_id = "person-1";
+    AnswerProxy proxy("127.0.0.1", fake.port(), shape);
+    Store store("diskfull", full_dir);
+    auto told = std::make_shared<Told>();
+    auto sync = sync_for(store, proxy.base_url(), told);
+    const std::filesystem::path ballast = store.dir / "ballast";
+    {
+        struct statvfs fs {};
+        statvfs(full_dir, &fs);
+        const std::uint64_t free = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
+        std::ofstream out(ballast, std::ios::binary);
+        const std::string block(1 << 20, '\0');
+        for (std::uint64_t left = free > (2u << 20) ? free - (2u << 20) : 0; left >= block.size() && out;
+             left -= block.size())
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+    const meetings::Session session{"sess-1", "dev-1"};
+    const auto started = std::chrono::steady_clock::now();
+    (void)sync::worker::pull_meetings(*sync->shared(), session, false);
+    const double during = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf(
+        "diskfull first pull, the disk full: %lld of 10000 meetings stored in %.1f s; disk full told: %s\n",
+        static_cast<long long>(store.meetings()), during, told->disk_full ? "yes" : "no");
+    std::filesystem::remove(ballast);
+    (void)sync::worker::pull_meetings(*sync->shared(), session, false);
+    std::printf("diskfull next pull, room again: %lld of 10000 meetings stored; disk full told: %s\n",
+                static_cast<long long>(store.meetings()), told->disk_full ? "yes" : "no");
+}
+
 void refused_hour() {
     CoreApiFake fake;
     serve_basics(fake);
@@ -274,7 +331,7 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 128 * 1024);
     std::vector<std::string> runs;
     for (int i = 1; i < argc; ++i) runs.emplace_back(argv[i]);
-    if (runs.empty()) runs = {"list", "record", "trickle", "refused"};
+    if (runs.empty()) runs = {"list", "record", "trickle", "diskfull", "refused"};
     const std::uint64_t list_mib = env_mib("PELMOSET_BENCH_LIST_MIB", 256);
     const std::uint64_t record_mib = env_mib("PELMOSET_BENCH_RECORD_MIB", 256);
     for (const std::string& run : runs) {
@@ -293,10 +350,12 @@ int main(int argc, char** argv) {
             pull_through("record", shape, record_mib);
         } else if (run == "trickle") {
             trickle();
+        } else if (run == "diskfull") {
+            disk_full();
         } else if (run == "refused") {
             refused_hour();
         } else {
-            std::fprintf(stderr, "unknown run %s (list, record, trickle, refused)\n", run.c_str());
+            std::fprintf(stderr, "unknown run %s (list, record, trickle, diskfull, refused)\n", run.c_str());
             return 2;
         }
     }
