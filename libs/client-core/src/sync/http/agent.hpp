@@ -1,4 +1,5 @@
-// The HTTP/1.1 client under every Core API call: libcurl over OpenSSL, one deadline per call, redirects
+// The HTTP/1.1 client under every Core API call: libcurl over OpenSSL, one deadline per call (a longer one
+// with a minimum rate for a body read as it arrives), a cancel for a teardown, redirects
 // followed here (never changing a request's method, never taking credentials or a body to another
 // origin), a pool of idle connections shared by every copy of an agent, and a streaming mode for the
 // meeting event stream.

@@ -161,9 +161,9 @@ api::Outcome<T> pulled_account_answer(utils::Result<Answer, SendError> sent, std
     return decode_pulled<T>(answer, *bytes, what);
 }
 
-// The bound of a list read as it arrives (the meetings): it is never held whole as text, only as its
-// records, so it is sized for the largest account the store is meant to hold rather than for one
-// answer: 1 GiB, a hundred thousand meetings with 10 KB of notes each.
+// The bound of a list read as it arrives (the meetings): it is never held whole, only a part of its
+// records at a time, so it is sized for the largest account the store is meant to hold rather than for
+// one answer: 1 GiB, a hundred thousand meetings with 10 KB of notes each.
 inline constexpr std::size_t kListLimit = 1'073'741'824;
 
 // The bound of one element of such a list: one record is held whole while it is decoded, so it is
