@@ -519,6 +519,23 @@ TEST_F(ApiTest, TheMeetingListMayTakeLongerThanACallWhileItKeepsComing) {
 // One byte of a text rewritten on the way (a proxy, a broken server) into one that is no UTF-8: what the
 // sync pulls keeps every record, the bad sequence shown as U+FFFD, with one warning per answer; answers to
 // what the client sent stay strict.
+// A refusal carries the answer's Retry-After in seconds, for the sync's wait; a date, or anything else, is
+// none.
+TEST_F(ApiTest, ARefusalCarriesItsRetryAfterInSeconds) {
+    const std::vector<std::pair<std::string, std::uint32_t>> cases = {
+        {"120", 120}, {"0", 0}, {"Wed, 21 Oct 2026 07:28:00 GMT", 0}, {"-5", 0}, {"999999999", 86'400}};
+    for (const auto& [value, secs] : cases) {
+        SCOPED_TRACE(value);
+        Reply refused = Reply::json(429, "{}");
+        refused.headers.emplace_back("Retry-After", value);
+        fake.on("GET", "/meetings", refused);
+        auto listed = api.list_meetings(session);
+        ASSERT_FALSE(listed.ok());
+        EXPECT_EQ(listed.error(), CoreApiError::rejected(429));
+        EXPECT_EQ(listed.error().retry_after_secs(), secs);
+    }
+}
+
 TEST_F(ApiTest, TextsThatAreNotUtf8AreRepairedInWhatIsPulled) {
     const std::string bad = "Pl\xFFnning";  // "Planning" with its "a" rewritten
     const std::string shown = "Pl\xEF\xBF\xBDnning";
