@@ -148,10 +148,10 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
             }
         }
         if (merge_failed) return true;  // read to the end all the same: the restores are in it too
-        if (auto added = merge.add(others); !added) {
+        if (auto merged = merge.add(others); !merged) {
             logging::warn(kLogTarget, "could not store the listed meetings",
-                          {{"error", added.error().display()}});
-            merge_failed = added.error();
+                          {{"error", merged.error().display()}});
+            merge_failed = merged.error();
         }
         meetings::MeetingListChanges done = merge.take_changes();
         added += done.inserted.size();
