@@ -78,7 +78,7 @@ TEST_F(SyncLargeList, ARecordOverItsBoundIsLeftOutAloneAndTheRestStored) {
     client_core::devserver::AnswerProxy proxy(
         "127.0.0.1", fake.port(),
         AnswerShape{
-            .mode = AnswerShape::Mode::InflateRecord, .note_bytes = 12 * 1024 * 1024, .team_id = kTeam});
+            .mode = AnswerShape::Mode::InflateRecord, .note_bytes = 40 * 1024 * 1024, .team_id = kTeam});
     shared().api = std::make_shared<client_core::sync::http::HttpCoreApi>(proxy.base_url());
 
     ASSERT_TRUE(worker::pull_meetings(shared(), session, false));

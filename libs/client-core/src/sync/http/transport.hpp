@@ -167,8 +167,8 @@ api::Outcome<T> pulled_account_answer(utils::Result<Answer, SendError> sent, std
 inline constexpr std::size_t kListLimit = 1'073'741'824;
 
 // The bound of one element of such a list: one record is held whole while it is decoded, so it is
-// bounded like one answer, far below the list's.
-inline constexpr std::size_t kListElementLimit = protocol::json::kAnswerLimit;
+// bounded far below the list: 32 MiB, which takes a note of more than one ordinary answer's 10 MiB.
+inline constexpr std::size_t kListElementLimit = 33'554'432;
 
 // How reading a list as it arrives ended.
 enum class ArrayRead {
