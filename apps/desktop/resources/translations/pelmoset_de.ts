@@ -1694,7 +1694,7 @@
     </message>
     <message>
         <source>Close Window</source>
-        <extracomment>The File menu: hides the main window; the application goes on running.</extracomment>
+        <extracomment>The File menu: hides the main window into the tray, or quits where there is no tray.</extracomment>
         <translation>Fenster schließen</translation>
     </message>
     <message>
@@ -1733,6 +1733,10 @@
     <message>
         <source>This version of the app no longer sends notes. Update pelmoset with your system&apos;s package manager to continue.</source>
         <translation>Diese App-Version kann keine Notizen mehr übertragen. Bitte pelmoset über die Paketverwaltung des Systems aktualisieren, um fortzufahren.</translation>
+    </message>
+    <message>
+        <source>The disk is full, so some of your notes from pelmoset aren&apos;t stored here. Free some space and keep pelmoset open: they are stored once there is room.</source>
+        <translation>Der Datenträger ist voll, deshalb sind einige deiner Notizen aus pelmoset hier nicht gespeichert. Gib Speicherplatz frei und lass pelmoset geöffnet: Sie werden gespeichert, sobald wieder Platz ist.</translation>
     </message>
 </context>
 <context>

@@ -1694,7 +1694,7 @@
     </message>
     <message>
         <source>Close Window</source>
-        <extracomment>The File menu: hides the main window; the application goes on running.</extracomment>
+        <extracomment>The File menu: hides the main window into the tray, or quits where there is no tray.</extracomment>
         <translation>Cerrar ventana</translation>
     </message>
     <message>
@@ -1733,6 +1733,10 @@
     <message>
         <source>This version of the app no longer sends notes. Update pelmoset with your system&apos;s package manager to continue.</source>
         <translation>Esta versión de la aplicación ya no envía notas. Actualiza pelmoset con el gestor de paquetes del sistema para continuar.</translation>
+    </message>
+    <message>
+        <source>The disk is full, so some of your notes from pelmoset aren&apos;t stored here. Free some space and keep pelmoset open: they are stored once there is room.</source>
+        <translation>El disco está lleno, así que algunas de tus notas de pelmoset no están guardadas aquí. Libera espacio y deja pelmoset abierto: se guardan en cuanto haya sitio.</translation>
     </message>
 </context>
 <context>

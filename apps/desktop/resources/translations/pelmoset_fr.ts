@@ -1694,7 +1694,7 @@
     </message>
     <message>
         <source>Close Window</source>
-        <extracomment>The File menu: hides the main window; the application goes on running.</extracomment>
+        <extracomment>The File menu: hides the main window into the tray, or quits where there is no tray.</extracomment>
         <translation>Fermer la fenêtre</translation>
     </message>
     <message>
@@ -1733,6 +1733,10 @@
     <message>
         <source>This version of the app no longer sends notes. Update pelmoset with your system&apos;s package manager to continue.</source>
         <translation>Cette version de l’application n’envoie plus les notes. Mettez pelmoset à jour avec le gestionnaire de paquets du système pour continuer.</translation>
+    </message>
+    <message>
+        <source>The disk is full, so some of your notes from pelmoset aren&apos;t stored here. Free some space and keep pelmoset open: they are stored once there is room.</source>
+        <translation>Le disque est plein : certaines de vos notes de pelmoset ne sont donc pas enregistrées ici. Libérez de l’espace et laissez pelmoset ouvert : elles sont enregistrées dès qu’il y a de la place.</translation>
     </message>
 </context>
 <context>

@@ -1694,7 +1694,7 @@
     </message>
     <message>
         <source>Close Window</source>
-        <extracomment>The File menu: hides the main window; the application goes on running.</extracomment>
+        <extracomment>The File menu: hides the main window into the tray, or quits where there is no tray.</extracomment>
         <translation>Fechar janela</translation>
     </message>
     <message>
@@ -1733,6 +1733,10 @@
     <message>
         <source>This version of the app no longer sends notes. Update pelmoset with your system&apos;s package manager to continue.</source>
         <translation>Esta versão do app não envia mais notas. Atualize o pelmoset pelo gerenciador de pacotes do sistema para continuar.</translation>
+    </message>
+    <message>
+        <source>The disk is full, so some of your notes from pelmoset aren&apos;t stored here. Free some space and keep pelmoset open: they are stored once there is room.</source>
+        <translation>O disco está cheio, então algumas das suas notas do pelmoset não estão salvas aqui. Libere espaço e mantenha o pelmoset aberto: elas são salvas assim que houver espaço.</translation>
     </message>
 </context>
 <context>

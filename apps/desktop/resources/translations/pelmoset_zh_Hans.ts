@@ -1664,7 +1664,7 @@
     </message>
     <message>
         <source>Close Window</source>
-        <extracomment>The File menu: hides the main window; the application goes on running.</extracomment>
+        <extracomment>The File menu: hides the main window into the tray, or quits where there is no tray.</extracomment>
         <translation>关闭窗口</translation>
     </message>
     <message>
@@ -1703,6 +1703,10 @@
     <message>
         <source>This version of the app no longer sends notes. Update pelmoset with your system&apos;s package manager to continue.</source>
         <translation>此版本的应用已无法发送笔记。请通过系统的软件包管理器更新 pelmoset 后继续使用。</translation>
+    </message>
+    <message>
+        <source>The disk is full, so some of your notes from pelmoset aren&apos;t stored here. Free some space and keep pelmoset open: they are stored once there is room.</source>
+        <translation>磁盘已满，因此你在 pelmoset 中的部分笔记尚未存储在这里。请释放一些空间并保持 pelmoset 打开：一旦有空间，它们就会被存储。</translation>
     </message>
 </context>
 <context>

@@ -28,7 +28,6 @@
 // - wiping: the local data is being deleted; it ends signed out with the account's data forgotten.
 #pragma once
 
-#include "Sync/AccountModels.hpp"
 #include "Account/SignInFeature.hpp"
 #include "AccountRecords.hpp"
 #include "App/AppDependencies.hpp"
@@ -52,6 +51,7 @@
 #include "Shared/SyncValues.hpp"
 #include "Shared/Workspace.hpp"
 #include "StoreRecords.hpp"
+#include "Sync/AccountModels.hpp"
 #include "SyncRecords.hpp"
 #include "Updates/UpdatesFeature.hpp"
 
@@ -289,6 +289,9 @@ struct AppFeature : AppDependencies {
         // The lists whose last pull the server's answer refused (an error status, over its bound,
         // unreadable): the pages that show them say so rather than that they are loading or empty.
         std::set<client_core::PulledList> refusedPulls;
+        // What the sync pulled could not all be stored for a full disk: the home page says so, since its
+        // list is short, until the sync stores again.
+        bool syncDiskFull = false;
         feature::IdentifiedArray<Team> teams{Team::personal(Team::placeholderID())};
         feature::IdentifiedArray<Folder> folders;
         feature::IdentifiedArray<Reminder> reminders;
@@ -347,15 +350,15 @@ struct AppFeature : AppDependencies {
                                 remoteStatus, session, account, accountStatus, isAccountMenuOpen,
                                 isConfirmingSignOut, isAppActive, calls, alertedCallPIDs, endNotice,
                                 pendingSignInCode, pendingInviteToken, meetingsStarted, loadOwnedByMeChain,
-                                firstSync, refusedPulls, teams, folders, reminders, suggestions, lists, listSuggestions,
-                                moveSuggestions, quotes, countsDate, sidebarSelection, collapsedSections,
-                                collapsedTeams, teamMenuOpen, peopleLoaded, folderTeamID, invitations,
-                                folderPendingDeletion, meetingPendingDeletion, resumingMeeting, searchQuery,
-                                teamsVersion, lastMeCheck, deviceUpdated, wipesAfterStop, isWipingLocalData,
-                                recording, showsRecording, windowRequests, markerEnabled, destination, signIn,
-                                naming, permissions, updates, remindersUI, noticeTime, notices, menuBar,
-                                reminderClockSince, snoozes, heldEdits, followingPages, refusedWritesRetryArmed,
-                                endedAtOpen, writingAtQuit, storeFailure, storeFile)
+                                firstSync, refusedPulls, syncDiskFull, teams, folders, reminders, suggestions,
+                                lists, listSuggestions, moveSuggestions, quotes, countsDate, sidebarSelection,
+                                collapsedSections, collapsedTeams, teamMenuOpen, peopleLoaded, folderTeamID,
+                                invitations, folderPendingDeletion, meetingPendingDeletion, resumingMeeting,
+                                searchQuery, teamsVersion, lastMeCheck, deviceUpdated, wipesAfterStop,
+                                isWipingLocalData, recording, showsRecording, windowRequests, markerEnabled,
+                                destination, signIn, naming, permissions, updates, remindersUI, noticeTime,
+                                notices, menuBar, reminderClockSince, snoozes, heldEdits, followingPages,
+                                refusedWritesRetryArmed, endedAtOpen, writingAtQuit, storeFailure, storeFile)
     };
 
     // MARK: actions
@@ -442,6 +445,8 @@ struct AppFeature : AppDependencies {
     struct PullRefused {
         client_core::PulledList list = client_core::PulledList::Meetings;
         bool refused = false;
+        // Not the server's refusal: what the pulls brought could not all be stored for a full disk.
+        bool diskFull = false;
     };
     struct TranscriptReplaced {
         QUuid meeting;
@@ -650,25 +655,26 @@ struct AppFeature : AppDependencies {
     struct BannerSignInTapped {};
 
     // The 66 cases with a payload, then the 30 without.
-    FEATURE_CASES(Action,
-        CallInputsChanged, NoticeResponseAction, Notices, MenuBar, MeetingsLoaded, RemindersLoaded, ListSaved,
-        ListSuggestionAccepted, RemindersChanged, FoldersLoaded, MeetingsLoadFailed, MeetingSaveFailed,
-        MeetingEndSaveFailed, HeldWritesRewritten,
-        RecordingBegun, RemoteStatusChanged, PullRefused, TranscriptReplaced, EnhancedNotesChanged, MeetingTitleChanged,
-        MeetingRetitled, NotesChanged, NotesRefreshed, NotesConflicted, EnhancedConflicted, MeetingDeleted,
-        MeetingDeleteFailed, MeetingDeleteTapped, MeetingResumed, MeetingResumeFailed, NewNoteStarted,
-        RemindersScreen, HomeCardTapped, ReviewSuggestions, QuotesLoaded, MeetingTapped, MeetingHovered,
-        MeetingHoverEnded, SidebarItemSelected, SidebarSectionToggled, TeamBlockToggled, TeamMenuToggled,
-        TeamCreated, CreateFolderTapped, FolderCreated, FolderEditTapped, FolderUpdated, FolderDeleteTapped,
-        FolderDeleted, FolderPeopleLoaded, TeamSettingsTapped, InvitationTapped, SearchQueryChanged,
-        DestinationAction, PathAction, Recording, AccountLoaded, DamagedStoreKept, MeFinished, AccountAdopted,
-        UrlOpened, InvitationPreviewed, SignIn, Naming, Permissions, Updates, Task, AppBecameActive, AppResignedActive,
-        SystemWillSleep, SystemDidWake, ReminderClockFired, FoldersChanged, WillTerminate, QuitWritten,
-        RefusedWritesRetried,
-        MeetingDeleteConfirmed, MeetingDeleteCancelled, NewNoteTapped, NewReminderTapped, RecordingPillTapped,
-        TeamMenuDismissed, CreateTeamTapped, FolderDeleteConfirmed, FolderDeleteCancelled, AccountMenuToggled,
-        AccountTapped, PermissionsTapped, SignOutTapped, SignOutConfirmed, SignOutCancelled,
-        EndNoticeDismissed, AccountDeleted, LocalDataWiped, SignedOut, BannerSignInTapped);
+    FEATURE_CASES(Action, CallInputsChanged, NoticeResponseAction, Notices, MenuBar, MeetingsLoaded,
+                  RemindersLoaded, ListSaved, ListSuggestionAccepted, RemindersChanged, FoldersLoaded,
+                  MeetingsLoadFailed, MeetingSaveFailed, MeetingEndSaveFailed, HeldWritesRewritten,
+                  RecordingBegun, RemoteStatusChanged, PullRefused, TranscriptReplaced, EnhancedNotesChanged,
+                  MeetingTitleChanged, MeetingRetitled, NotesChanged, NotesRefreshed, NotesConflicted,
+                  EnhancedConflicted, MeetingDeleted, MeetingDeleteFailed, MeetingDeleteTapped,
+                  MeetingResumed, MeetingResumeFailed, NewNoteStarted, RemindersScreen, HomeCardTapped,
+                  ReviewSuggestions, QuotesLoaded, MeetingTapped, MeetingHovered, MeetingHoverEnded,
+                  SidebarItemSelected, SidebarSectionToggled, TeamBlockToggled, TeamMenuToggled, TeamCreated,
+                  CreateFolderTapped, FolderCreated, FolderEditTapped, FolderUpdated, FolderDeleteTapped,
+                  FolderDeleted, FolderPeopleLoaded, TeamSettingsTapped, InvitationTapped, SearchQueryChanged,
+                  DestinationAction, PathAction, Recording, AccountLoaded, DamagedStoreKept, MeFinished,
+                  AccountAdopted, UrlOpened, InvitationPreviewed, SignIn, Naming, Permissions, Updates, Task,
+                  AppBecameActive, AppResignedActive, SystemWillSleep, SystemDidWake, ReminderClockFired,
+                  FoldersChanged, WillTerminate, QuitWritten, RefusedWritesRetried, MeetingDeleteConfirmed,
+                  MeetingDeleteCancelled, NewNoteTapped, NewReminderTapped, RecordingPillTapped,
+                  TeamMenuDismissed, CreateTeamTapped, FolderDeleteConfirmed, FolderDeleteCancelled,
+                  AccountMenuToggled, AccountTapped, PermissionsTapped, SignOutTapped, SignOutConfirmed,
+                  SignOutCancelled, EndNoticeDismissed, AccountDeleted, LocalDataWiped, SignedOut,
+                  BannerSignInTapped);
 
     // The root's step: its children reduce their own cases first, then the root's handlers by area.
     feature::Effect<Action> reduce(State& state, const Action& action);

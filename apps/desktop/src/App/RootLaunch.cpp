@@ -384,7 +384,7 @@ std::vector<Effect> observers(const AppFeature& feature) {
     out.push_back(
         observeStream(sync.statuses, [](Status s) { return Action(AppFeature::RemoteStatusChanged{s}); }));
     out.push_back(observeStream(sync.pullsRefused, [](PullRefusal r) {
-        return Action(AppFeature::PullRefused{r.list, r.refused});
+        return Action(AppFeature::PullRefused{r.list, r.refused, r.diskFull});
     }));
     out.push_back(observeStream(sync.transcriptReplaced,
                                 [](QUuid id) { return Action(AppFeature::TranscriptReplaced{id}); }));
@@ -719,7 +719,9 @@ Effect on(const AppFeature& feature, State& state, const AppFeature::RemoteStatu
 }
 
 Effect on(const AppFeature&, State& state, const AppFeature::PullRefused& refused) {
-    if (refused.refused) {
+    if (refused.diskFull) {
+        state.syncDiskFull = refused.refused;
+    } else if (refused.refused) {
         state.refusedPulls.insert(refused.list);
     } else {
         state.refusedPulls.erase(refused.list);

@@ -435,6 +435,7 @@ void forgetAccountData(RootState& state) {
     state.teamMenuOpen.reset();
     state.folderTeamID.reset();
     state.refusedPulls.clear();
+    state.syncDiskFull = false;
 }
 
 Effect resetForSignedOut(RootState& state, const AppFeature& feature) {
@@ -447,6 +448,7 @@ Effect resetForSignedOut(RootState& state, const AppFeature& feature) {
     state.peopleLoaded.clear();
     // The server's refusals were of this session's pulls.
     state.refusedPulls.clear();
+    state.syncDiskFull = false;
     state.accountStatus = AccountStatus::signedOut;
     state.signIn = newSignIn(state);
     MenuBarFeature::State panel;

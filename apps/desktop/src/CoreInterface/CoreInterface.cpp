@@ -200,12 +200,13 @@ const Expected kChecksums[] = {
     CORE_CHECK_OP(remote_status_listener_folders_changed),
     CORE_CHECK_OP(remote_status_listener_reminders_changed),
     CORE_CHECK_OP(remote_status_listener_pull_refused),
+    CORE_CHECK_OP(remote_status_listener_store_full),
     CORE_CHECK_OP(transcript_listener_line),
     CORE_CHECK_OP(account_api_new),
     CORE_CHECK_OP(meeting_store_new),
     CORE_CHECK_OP(meeting_sync_new),
 };
-static_assert(std::size(kChecksums) == 99, "the interface has 99 checksums");
+static_assert(std::size(kChecksums) == 100, "the interface has 100 checksums");
 
 #undef CORE_CHECK_OP
 #undef CORE_CHECK

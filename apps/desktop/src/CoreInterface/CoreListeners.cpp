@@ -237,6 +237,9 @@ void RemoteStatusListenerImpl::remindersChanged(const std::vector<std::string>& 
 void RemoteStatusListenerImpl::pullRefused(PulledList list, bool refused) {
     calls::remote_status_listener_pull_refused(cloneHandle(), list, refused);
 }
+void RemoteStatusListenerImpl::storeFull(bool full) {
+    calls::remote_status_listener_store_full(cloneHandle(), full);
+}
 
 TranscriptListenerImpl::~TranscriptListenerImpl() {
     if (handle_ != 0) calls::transcript_listener_free(handle_);

@@ -44,6 +44,8 @@ class RemoteStatusListener {
     // The Core API's answer to the pull of `list` could not be taken (true), or one was taken again (false);
     // told per list on a change.
     virtual void pullRefused(PulledList list, bool refused) = 0;
+    // What the pulls brought could not all be stored for a full disk (true), or all was stored again (false).
+    virtual void storeFull(bool full) = 0;
 };
 
 class TranscriptListener {
@@ -144,6 +146,7 @@ class RemoteStatusListenerImpl final : public RemoteStatusListener {
     void foldersChanged() override;
     void remindersChanged(const std::vector<std::string>& suggestedMeetingIds) override;
     void pullRefused(PulledList list, bool refused) override;
+    void storeFull(bool full) override;
 
   private:
     const std::uint64_t handle_;

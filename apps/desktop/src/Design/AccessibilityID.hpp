@@ -39,7 +39,7 @@ class QWidget;
     X(suggestionAccept) X(suggestionQuote) X(suggestionDismiss) X(suggestionsAcceptAll) \
     X(suggestionsOpenNote) X(meetingSuggestionsBanner) X(meetingSuggestionsReview) X(homeMeetingOpen) \
     X(homeMeetingDelete) X(homeMeetingDeleteConfirm) X(teamScreen) X(teamScreenMenu) X(teamFolderCard) \
-    X(remoteBanner) X(remoteBannerUpdate) X(listRefusedBanner) X(updateBanner) X(updateRestart) X(sessionBanner) \
+    X(remoteBanner) X(remoteBannerUpdate) X(listRefusedBanner) X(syncDiskFullBanner) X(updateBanner) X(updateRestart) X(sessionBanner) \
     X(sessionBannerSignIn) X(storageBanner) X(storeUnavailable) X(storeUnavailableQuit) \
     X(accountFooter) X(accountMenuName) X(accountMenuEmail) X(accountMenuSignOut) \
     X(accountMenuAccount) X(accountMenuPermissions) X(accountScreen) X(accountNameField) \

@@ -31,6 +31,14 @@ SessionBanner::SessionBanner(std::function<void()> signIn, QWidget* parent) : QW
              Banner::Action{Texts::tr("Sign in"), AccessibilityID::sessionBannerSignIn, std::move(signIn)}));
 }
 
+SyncDiskFullBanner::SyncDiskFullBanner(QWidget* parent) : QWidget(parent) {
+    wrap(this, AccessibilityID::syncDiskFullBanner,
+         new Banner(
+             Banner::Tone::attention, QStringLiteral("exclamationmark.triangle"),
+             Texts::tr("The disk is full, so some of your notes from pelmoset aren't stored here. Free some "
+                       "space and keep pelmoset open: they are stored once there is room.")));
+}
+
 PullRefusedBanner::PullRefusedBanner(client_core::PulledList list, QWidget* parent) : QWidget(parent) {
     wrap(this, AccessibilityID::listRefusedBanner,
          new Banner(Banner::Tone::attention, QStringLiteral("exclamationmark.icloud"), text(list)));
@@ -69,9 +77,10 @@ RemoteBanner::RemoteBanner(client_core::RemoteStatus status, std::function<void(
             if (!onUpdate) {
                 // No updater in this build: the person updates through the system's packages.
                 wrap(this, AccessibilityID::remoteBanner,
-                     new Banner(Banner::Tone::info, symbol,
-                                Texts::tr("This version of the app no longer sends notes. Update pelmoset with "
-                                          "your system's package manager to continue.")));
+                     new Banner(
+                         Banner::Tone::info, symbol,
+                         Texts::tr("This version of the app no longer sends notes. Update pelmoset with "
+                                   "your system's package manager to continue.")));
                 return;
             }
             wrap(this, AccessibilityID::remoteBanner,

@@ -17,6 +17,12 @@ class SessionBanner : public QWidget {
 
 // The server answers but its answer to the pull of `list` could not be taken: what this computer lacks of
 // it does not come. One text per list; the page that shows the list shows its banner.
+// What the sync pulled is not all stored here: the disk is full.
+class SyncDiskFullBanner : public QWidget {
+  public:
+    explicit SyncDiskFullBanner(QWidget* parent = nullptr);
+};
+
 class PullRefusedBanner : public QWidget {
   public:
     explicit PullRefusedBanner(client_core::PulledList list, QWidget* parent = nullptr);

@@ -30,6 +30,7 @@
 #include <feature/qt/view_binding.hpp>
 
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,7 +39,6 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolTip>
-#include <QHelpEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -133,9 +133,11 @@ class PeopleStack : public QWidget {
     bool event(QEvent* e) override {
         if (e->type() == QEvent::ToolTip) {
             const auto* help = static_cast<QHelpEvent*>(e);
-            const int index = std::clamp((help->pos().x() - 2) / 18, 0, static_cast<int>(members_.size()) - 1);
+            const int index =
+                std::clamp((help->pos().x() - 2) / 18, 0, static_cast<int>(members_.size()) - 1);
             if (!members_.empty())
-                QToolTip::showText(help->globalPos(), qs(members_[static_cast<std::size_t>(index)].name), this);
+                QToolTip::showText(help->globalPos(), qs(members_[static_cast<std::size_t>(index)].name),
+                                   this);
             return true;
         }
         return QWidget::event(e);
@@ -238,6 +240,7 @@ HomeView::HomeView(RootViewStore store, PageEnvironment environment, QWidget* pa
         read(&State::countsDate);
         read(&State::firstSync);
         read(&State::refusedPulls);
+        read(&State::syncDiskFull);
         read(&State::storageStatus);
         read(&State::session);
         render();
@@ -265,7 +268,8 @@ void HomeView::render() {
     const feature::Date now = environment_.now();
     const std::optional<std::string> name =
         state->account ? std::optional(state->account->person.name) : std::nullopt;
-    header_->eyebrowLabel()->setText(qs(HomeTexts::homeDateLine(now, environment_.calendar, environment_.locale)));
+    header_->eyebrowLabel()->setText(
+        qs(HomeTexts::homeDateLine(now, environment_.calendar, environment_.locale)));
     header_->titleLabel()->setText(qs(HomeTexts::greeting(name, now, environment_.calendar)));
 
     const bool hasMeetings = !state->meetings.empty();
@@ -336,6 +340,8 @@ void HomeView::renderBanners(const State& state) {
             return new RemoteBanner(status, std::move(update));
         });
     }
+    if (state.session && state.syncDiskFull)
+        wanted.emplace_back("sync.diskFull", [] { return new SyncDiskFullBanner(); });
     if (state.session && state.accountStatus != Status::sessionEnded) {
         // The home page shows the notes and their folders.
         using client_core::PulledList;
@@ -399,10 +405,10 @@ void HomeView::renderPending(const State& state) {
         for (const PendingCard& card : cards) {
             const RootViewStore store = store_;
             const ReminderList list = card.list;
-            auto* made = new ReminderCard(qs(card.title), qs(card.caption), card.color,
-                                          card.sparkle ? ReminderCard::Mark::sparkle : ReminderCard::Mark::circle,
-                                          [store, list] { store.send(AppFeature::HomeCardTapped{list}); },
-                                          Canhoto{46, 7, 10});
+            auto* made = new ReminderCard(
+                qs(card.title), qs(card.caption), card.color,
+                card.sparkle ? ReminderCard::Mark::sparkle : ReminderCard::Mark::circle,
+                [store, list] { store.send(AppFeature::HomeCardTapped{list}); }, Canhoto{46, 7, 10});
             made->setObjectName(QStringLiteral("homeReminderCard.") + qs(list.key()));
             row->addWidget(made);
         }
@@ -476,7 +482,8 @@ FolderView::FolderView(RootViewStore store, QUuid folder, PageEnvironment enviro
     cardLayout->setContentsMargins(10, 0, 10, 24);
     cardLayout->addWidget(card_);
     column->addWidget(cardHolder);
-    empty_ = quietText(Texts::localized("No notes in this folder. Create a note here or pick this folder in a note."));
+    empty_ = quietText(
+        Texts::localized("No notes in this folder. Create a note here or pick this folder in a note."));
     column->addWidget(empty_);
     sections_ = new MeetingSections(meetingListActions(send), std::move(environment));
     column->addWidget(sections_);
@@ -542,9 +549,8 @@ SearchView::SearchView(RootViewStore store, PageEnvironment environment, QWidget
     field_->setFrame(false);
     field_->setFont(Theme::systemFont(18));
     field_->setStyleSheet(QStringLiteral("background: transparent;"));
-    connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        store_.send(AppFeature::SearchQueryChanged{text.toStdString()});
-    });
+    connect(field_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { store_.send(AppFeature::SearchQueryChanged{text.toStdString()}); });
     barRow->addWidget(field_, 1);
     // The page's keyboard goes to the field: typing searches as soon as the page opens.
     setFocusProxy(field_);
@@ -600,7 +606,8 @@ void SearchView::render() {
     const SearchBody body = searchBody(state->searchQuery, results.size());
     message_->setVisible(body != SearchBody::results);
     sections_->setVisible(body == SearchBody::results);
-    if (body == SearchBody::hint) message_->setText(qs(Texts::localized("Searches the titles and notes you can see.")));
+    if (body == SearchBody::hint)
+        message_->setText(qs(Texts::localized("Searches the titles and notes you can see.")));
     if (body == SearchBody::nothingFound) message_->setText(qs(Texts::localized("Nothing found.")));
     if (body == SearchBody::results)
         sections_->render(meetingRowSource(*state, {true, false}), std::move(results), {true, false});

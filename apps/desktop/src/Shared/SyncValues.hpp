@@ -33,9 +33,11 @@ struct LiveStatusEntry {
 };
 
 // The fate of one pulled list's last answer: refused (an error status, over its bound, unreadable) or taken.
+// A pull refused by the server, or (`diskFull`) what the pulls brought not all stored for a full disk.
 struct PullRefusal {
     client_core::PulledList list = client_core::PulledList::Meetings;
     bool refused = false;
+    bool diskFull = false;
     friend bool operator==(const PullRefusal&, const PullRefusal&) = default;
 };
 

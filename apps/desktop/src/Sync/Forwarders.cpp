@@ -144,6 +144,15 @@ void StatusForwarder::pullRefused(client_core::PulledList list, bool refused) {
     refusalsContinuation_.yield(PullRefusal{list, refused});
 }
 
+void StatusForwarder::storeFull(bool full) {
+    if (full) {
+        syncLog().error("the disk is full: what the sync pulled is not all stored");
+    } else {
+        syncLog().info("what the sync pulled is stored again");
+    }
+    refusalsContinuation_.yield(PullRefusal{client_core::PulledList::Meetings, full, true});
+}
+
 TranscriptForwarder::TranscriptForwarder() : continuations_(std::make_shared<feature::Locked<Map>>()) {}
 
 feature::AsyncStream<TranscriptEntry> TranscriptForwarder::subscribe() {

@@ -50,6 +50,7 @@ class StatusForwarder final : public client_core::RemoteStatusListener {
     void foldersChanged() override;
     void remindersChanged(const std::vector<std::string>& suggestedMeetingIds) override;
     void pullRefused(client_core::PulledList list, bool refused) override;
+    void storeFull(bool full) override;
 
   private:
     template <class T>

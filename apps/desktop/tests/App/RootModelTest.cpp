@@ -62,6 +62,7 @@ TEST(RootModel, SixtyOneFieldsInDeclarationOrder) {
                                                "loadOwnedByMeChain",
                                                "firstSync",
                                                "refusedPulls",
+                                               "syncDiskFull",
                                                "teams",
                                                "folders",
                                                "reminders",
@@ -111,7 +112,7 @@ TEST(RootModel, SixtyOneFieldsInDeclarationOrder) {
                                                "storeFile"};
     std::vector<std::string> names;
     feature::forEachField<State>([&](const char* name, std::size_t, auto) { names.emplace_back(name); });
-    EXPECT_EQ(feature::fieldCount<State>(), 68u);
+    EXPECT_EQ(feature::fieldCount<State>(), 69u);
     EXPECT_EQ(names, expected);
 }
 

@@ -50,6 +50,7 @@ class RecordingStatus final : public RemoteStatusListener {
     void pullRefused(PulledList list, bool refused) override {
         add(std::string(feature::name(list)) + (refused ? " refused" : " taken"));
     }
+    void storeFull(bool full) override { add(full ? "store full" : "store room"); }
 };
 
 TEST(CoreHandleMapTest, HandlesAreOddFromOneAndStale) {
@@ -115,13 +116,14 @@ TEST_F(ListenerEntryTest, EntriesLiftTheirArgumentsAndCallTheObject) {
     t.reminders_changed(handle, test::coreBuffer({0, 0, 0, 1, 0, 0, 0, 1, 'm'}), nullptr, &s);
     t.pull_refused(handle, test::coreBuffer({0, 0, 0, 3}), test::coreBuffer({1}), nullptr, &s);
     t.pull_refused(handle, test::coreBuffer({0, 0, 0, 2}), test::coreBuffer({0}), nullptr, &s);
+    t.store_full(handle, test::coreBuffer({1}), nullptr, &s);
     EXPECT_EQ(s.code, 0);
     EXPECT_EQ(events(), (std::vector<std::string>{"status 5", "meetings (0)",
                                                   "notes \xEF\xBF\xBD"
                                                   "A none none",
                                                   "enhanced m \"\" \"A\"", "folders", "reminders 1",
-                                                  "Reminders refused", "Folders taken"}));
-    EXPECT_EQ(script().frees.load(), 13) << "every argument buffer is freed";
+                                                  "Reminders refused", "Folders taken", "store full"}));
+    EXPECT_EQ(script().frees.load(), 14) << "every argument buffer is freed";
 }
 
 TEST_F(ListenerEntryTest, FailuresReportCodeTwoWithoutCallingTheObject) {

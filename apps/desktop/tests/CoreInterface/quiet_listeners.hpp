@@ -26,6 +26,7 @@ class QuietRemoteStatus : public RemoteStatusListener {
     void foldersChanged() override {}
     void remindersChanged(const std::vector<std::string>&) override {}
     void pullRefused(PulledList, bool) override {}
+    void storeFull(bool) override {}
 };
 
 class QuietLines final : public TranscriptListener {

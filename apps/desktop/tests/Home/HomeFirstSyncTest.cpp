@@ -35,8 +35,9 @@ PageEnvironment environment() {
 // What the page shows in place of the list: "loading", "refused", "empty", "rows" (once its motion has
 // ended).
 std::string shown(HomeView& view) {
-    for (QWidget* part : {static_cast<QWidget*>(view.loadingText()), static_cast<QWidget*>(view.refusedText()),
-                          view.emptyHome(), static_cast<QWidget*>(view.sections())}) {
+    for (QWidget* part :
+         {static_cast<QWidget*>(view.loadingText()), static_cast<QWidget*>(view.refusedText()),
+          view.emptyHome(), static_cast<QWidget*>(view.sections())}) {
         EXPECT_TRUE(QTest::qWaitFor([part] { return !Motion::isMoving(part); }, 3000));
     }
     std::string out;
@@ -147,9 +148,10 @@ TEST(HomeFirstSync, ARefusedListIsToldNotShownAsLoading) {
     EXPECT_EQ(banners(view), std::vector<std::string>{"listRefusedBanner"});
     bool told = false;
     for (QLabel* label : view.banners().front()->findChildren<QLabel*>())
-        told = told || label->text() == QStringLiteral(
-                                            "Your notes could not be loaded from pelmoset. The app tries again "
-                                            "every minute.");
+        told =
+            told || label->text() == QStringLiteral(
+                                         "Your notes could not be loaded from pelmoset. The app tries again "
+                                         "every minute.");
     EXPECT_TRUE(told);
 
     // Notes that came meanwhile (a recording here) are shown; the banner stays while the list is refused.
@@ -159,6 +161,38 @@ TEST(HomeFirstSync, ARefusedListIsToldNotShownAsLoading) {
 
     root.store().send(AppFeature::PullRefused{client_core::PulledList::Meetings, false});
     EXPECT_EQ(shown(view), "rows ");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return banners(view).empty(); }, 3000));
+}
+
+// A first sync on a full disk: the page tells the disk is full over what it shows, never that the notes are
+// all there; the banner stays while notes come in part, and goes once the sync stores all again.
+TEST(HomeFirstSync, AFullDiskInTheFirstSyncIsToldUntilTheSyncStoresAgain) {
+    viewfix::ReducingRootStore root(signedInWithSession());
+    HomeView view(root.store(), environment());
+    view.resize(800, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    root.store().send(launchLoad({}));
+    EXPECT_EQ(shown(view), "loading ");
+
+    root.store().send(AppFeature::PullRefused{client_core::PulledList::Meetings, true, true});
+    EXPECT_EQ(shown(view), "loading ") << "a first sync that stored nothing is not told as done";
+    EXPECT_EQ(banners(view), std::vector<std::string>{"syncDiskFullBanner"});
+    bool told = false;
+    for (QLabel* label : view.banners().front()->findChildren<QLabel*>())
+        told = told ||
+               label->text() == QStringLiteral(
+                                    "The disk is full, so some of your notes from pelmoset aren't stored "
+                                    "here. Free some space and keep pelmoset open: they are stored once "
+                                    "there is room.");
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(root.state().refusedPulls.empty()) << "the server refused nothing";
+
+    root.store().send(syncReport({meeting(30, 1, std::nullopt, 1'796'000'000)}, {id(30)}));
+    EXPECT_EQ(shown(view), "rows ");
+    EXPECT_EQ(banners(view), std::vector<std::string>{"syncDiskFullBanner"});
+
+    root.store().send(AppFeature::PullRefused{client_core::PulledList::Meetings, false, true});
     EXPECT_TRUE(QTest::qWaitFor([&] { return banners(view).empty(); }, 3000));
 }
 

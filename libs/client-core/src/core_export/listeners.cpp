@@ -50,6 +50,9 @@ void RemoteStatusProxy::reminders_changed(const std::vector<std::string>& sugges
 void RemoteStatusProxy::pull_refused(sync::worker::PulledList list, bool refused) {
     call_remote_status_listener_pull_refused(handle_, list, refused);
 }
+void RemoteStatusProxy::store_full(bool full) {
+    call_remote_status_listener_store_full(handle_, full);
+}
 
 void TranscriptProxy::line(const meetings::TranscriptLine& line) {
     call_transcript_listener_line(handle_, line);

@@ -145,6 +145,7 @@ class RemoteStatusProxy final : public sync::worker::RemoteStatusListener {
     void meeting_retitled(const std::string& meeting_id) override;
     void folders_changed() override;
     void pull_refused(sync::worker::PulledList list, bool refused) override;
+    void store_full(bool full) override;
     void reminders_changed(const std::vector<std::string>& suggested_meeting_ids) override;
     std::uint64_t handle() const { return handle_; }
 

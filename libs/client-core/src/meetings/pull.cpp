@@ -22,9 +22,6 @@ using utils::Err;
 
 namespace {
 
-// Listed meetings merged in one transaction.
-constexpr std::size_t kMergeBatch = 500;
-
 // The recorder columns of a pulled meeting: empty when it is the signed-in person's own.
 struct RecorderColumns {
     std::optional<std::string> recorded_by;
@@ -97,186 +94,217 @@ StoreResult<bool> MeetingStore::deleted_locally(std::string_view id) {
     return (*edits)->deleted_meetings.contains(utils::ids::to_lower(id));
 }
 
+MeetingListMerge MeetingStore::begin_meeting_list(const std::optional<std::string>& person,
+                                                  std::unordered_set<std::string> synced_stopped,
+                                                  bool folders_fresh) {
+    return MeetingListMerge(*this, person, std::move(synced_stopped), folders_fresh);
+}
+
+MeetingListMerge::MeetingListMerge(MeetingStore& store, std::optional<std::string> person,
+                                   std::unordered_set<std::string> synced_stopped, bool folders_fresh)
+    : store_(store),
+      person_(std::move(person)),
+      synced_stopped_(std::move(synced_stopped)),
+      folders_fresh_(folders_fresh) {}
+
+// The meetings as they are now. A batch reads them again only when a write other than this merge's own
+// came between it and the last batch (this merge's own writes touch listed meetings only, which it does
+// not look at again).
+void MeetingListMerge::read_local(sql::Connection& db) {
+    if (changes_after_batch_ && sqlite3_total_changes64(db.handle()) == *changes_after_batch_) return;
+    local_.clear();
+    for (auto& [copy] : db.load<decode::LocalCopyReader>(st::local_copies()))
+        if (auto uuid = utils::ids::parse_uuid(copy.id)) local_[*uuid] = std::move(copy);
+}
+
+StoreResult<void> MeetingListMerge::keep_taken_notes(
+    const std::vector<std::string>& removed, const std::vector<std::pair<std::string, std::int64_t>>& notes) {
+    auto edits = store_.edits();
+    if (!edits) return Err{edits.error()};
+    auto& received = (*edits)->received_notes_versions;
+    for (const auto& id : removed) received.erase(utils::ids::to_lower(id));
+    for (const auto& [id, version] : notes) received[utils::ids::to_lower(id)] = version;
+    return {};
+}
+
+// Runs `body` in one transaction with the store held; the changes it noted are dropped when it fails.
+template <typename Body>
+StoreResult<void> MeetingListMerge::in_transaction(Body body) {
+    // The bookkeeping the transaction's end writes is reachable before anything is written.
+    if (auto edits = store_.edits(); !edits) return Err{edits.error()};
+    auto held = store_.connection();
+    if (!held) return Err{held.error()};
+    sql::Connection& db = **held;
+    const std::size_t changed = changes_.changed.size(), inserted = changes_.inserted.size(),
+                      removed = changes_.removed.size();
+    std::vector<std::pair<std::string, std::int64_t>> taken;
+    auto done = ops::guarded(
+        [&] { return db.transaction([&] { return body(db, taken); }, MeetingStore::Begin::Immediate); });
+    if (!done) {
+        changes_.changed.resize(changed);
+        changes_.inserted.resize(inserted);
+        changes_.removed.resize(removed);
+        return Err{done.error()};
+    }
+    changes_after_batch_ = sqlite3_total_changes64(db.handle());
+    std::vector<std::string> gone(changes_.removed.begin() + static_cast<std::ptrdiff_t>(removed),
+                                  changes_.removed.end());
+    return keep_taken_notes(gone, taken);
+}
+
+StoreResult<void> MeetingListMerge::add(std::span<const PulledMeeting> meetings) {
+    if (other_account_) return {};
+    // Merged kMergeBatch meetings to a transaction, the store let go between them, so that another write
+    // (a spooled chunk) waits for one batch at most.
+    for (std::size_t from = 0; from < meetings.size() && !other_account_; from += kMergeBatch) {
+        if (merged_any_) store_.connection_.let_waiters_in(std::chrono::milliseconds(100));
+        merged_any_ = true;
+        const auto part = meetings.subspan(from, std::min(kMergeBatch, meetings.size() - from));
+        std::unordered_set<std::string> deleted_here;
+        {
+            auto edits = store_.edits();
+            if (!edits) return Err{edits.error()};
+            for (const auto& entry : (*edits)->deleted_meetings) deleted_here.insert(entry.first);
+        }
+        auto merged = in_transaction(
+            [&](sql::Connection& db,
+                std::vector<std::pair<std::string, std::int64_t>>& taken_notes) -> StoreResult<void> {
+                // A list asked for another account is not applied.
+                if (db.value<d::Text>(st::stored_person()) != person_) {
+                    other_account_ = true;
+                    return {};
+                }
+                std::unordered_set<std::string> known_folders;
+                for (auto& [id] : db.load<d::Text>(st::folder_ids())) known_folders.insert(std::move(id));
+                read_local(db);
+                for (const PulledMeeting& remote : part)
+                    merge_one(db, remote, known_folders, deleted_here, taken_notes);
+                return {};
+            });
+        if (!merged) return merged;
+    }
+    return {};
+}
+
+void MeetingListMerge::merge_one(sql::Connection& db, const PulledMeeting& remote,
+                                 const std::unordered_set<std::string>& known_folders,
+                                 const std::unordered_set<std::string>& deleted_here,
+                                 std::vector<std::pair<std::string, std::int64_t>>& taken_notes) {
+    auto uuid = utils::ids::parse_uuid(remote.meeting_id);
+    if (!uuid) return;
+    // A meeting the list names again (in any spelling of its id) is merged once, as first listed.
+    if (!listed_.insert(*uuid).second) return;
+    std::optional<std::string> folder;
+    if (remote.folder_id && known_folders.contains(*remote.folder_id)) folder = remote.folder_id;
+    const RecorderColumns recorder = recorder_columns(remote, person_);
+
+    auto found = local_.find(*uuid);
+    if (found != local_.end()) {
+        const LocalCopy& copy = found->second;
+        bool changed = false;
+        if (copy.notes_version < remote.notes_version && copy.notes_sync_state != words::pending) {
+            db.run(st::take_listed_notes(copy.id, remote.title, remote.notes, remote.notes_version,
+                                         remote.last_edited_by, remote.last_edited_by_name));
+            taken_notes.emplace_back(copy.id, remote.notes_version);
+            changed = true;
+        }
+        // A folder this machine does not know yet may be too new for its folder list.
+        const std::optional<std::string>& keep =
+            !folder && remote.folder_id && !folders_fresh_ && copy.team_id == remote.team_id ? copy.folder_id
+                                                                                             : folder;
+        if (copy.placement_sync_state != words::pending &&
+            (copy.team_id != remote.team_id || copy.folder_id != keep)) {
+            db.run(st::take_listed_placement(copy.id, remote.team_id, keep));
+            changed = true;
+        }
+        if (RecorderColumns{copy.recorded_by, copy.recorder_name, copy.recorder_color} != recorder) {
+            db.run(st::set_recorder(copy.id, recorder.recorded_by, recorder.recorder_name,
+                                    recorder.recorder_color));
+            changed = true;
+        }
+        if (changed) changes_.changed.push_back(copy.id);
+        return;
+    }
+
+    // The person's own meetings are restored with their transcript instead.
+    if (!person_ || recorded_by_person(remote, person_)) return;
+    if (deleted_here.contains(utils::ids::to_lower(remote.meeting_id))) return;
+    if (!times_in_range(remote)) {
+        warn_out_of_range(remote);
+        return;
+    }
+    ListedMeetingRow row;
+    row.id = remote.meeting_id;
+    row.title = remote.title;
+    row.started_at_ms = remote.started_at_ms;
+    row.ended_at_ms = remote.ended_at_ms;
+    row.duration_ms = remote.duration_ms;
+    row.notes = remote.notes;
+    row.team_id = remote.team_id;
+    row.folder_id = folder;
+    row.notes_version = remote.notes_version;
+    row.recorded_by = recorder.recorded_by;
+    row.recorder_name = recorder.recorder_name;
+    row.recorder_color = recorder.recorder_color;
+    row.last_edited_by = remote.last_edited_by;
+    row.last_edited_by_name = remote.last_edited_by_name;
+    db.run(st::insert_listed_meeting(row));
+    taken_notes.emplace_back(remote.meeting_id, remote.notes_version);
+    changes_.inserted.push_back(remote.meeting_id);
+}
+
+StoreResult<void> MeetingListMerge::finish() {
+    if (other_account_) return {};
+    return in_transaction(
+        [&](sql::Connection& db, std::vector<std::pair<std::string, std::int64_t>>&) -> StoreResult<void> {
+            if (db.value<d::Text>(st::stored_person()) != person_) {
+                other_account_ = true;
+                return {};
+            }
+            // Gone from the list: removed only when it was synced and stopped before the request left and
+            // nothing of it waits to be sent.
+            read_local(db);
+            for (const auto& [uuid, copy] : local_) {
+                if (listed_.contains(uuid) || !synced_stopped_.contains(copy.id)) continue;
+                if (copy.sync_state != words::synced || copy.capture_state != words::stopped ||
+                    copy.notes_sync_state == words::pending || copy.placement_sync_state == words::pending)
+                    continue;
+                ops::delete_meeting_rows(db, copy.id);
+                changes_.removed.push_back(copy.id);
+            }
+
+            if (folders_fresh_) {
+                std::vector<std::string> unfiled;
+                for (auto& [id] : db.load<d::Text>(st::meetings_in_vanished_folders()))
+                    unfiled.push_back(std::move(id));
+                if (!unfiled.empty()) {
+                    db.run(st::unfile_meetings(unfiled));
+                    for (auto& id : unfiled) {
+                        const auto named = [&](const std::vector<std::string>& ids) {
+                            return std::find(ids.begin(), ids.end(), id) != ids.end();
+                        };
+                        if (!named(changes_.changed) && !named(changes_.inserted))
+                            changes_.changed.push_back(id);
+                    }
+                }
+            }
+            return {};
+        });
+}
+
+MeetingListChanges MeetingListMerge::take_changes() {
+    MeetingListChanges out = std::move(changes_);
+    changes_ = {};
+    return out;
+}
+
 StoreResult<MeetingListChanges> MeetingStore::apply_meeting_list(
     const std::optional<std::string>& person, const std::vector<PulledMeeting>& meetings,
     const std::unordered_set<std::string>& synced_stopped, bool folders_fresh) {
-    MeetingListChanges changes;
-    std::vector<std::pair<std::string, std::int64_t>> taken_notes;  // (id, notes_version) for the bookkeeping
-    std::set<utils::ids::Uuid> listed;
-    const auto keep_taken_notes =
-        [this](const MeetingListChanges& done,
-               const std::vector<std::pair<std::string, std::int64_t>>& notes) -> StoreResult<void> {
-        auto edits = this->edits();
-        if (!edits) return Err{edits.error()};
-        auto& received = (*edits)->received_notes_versions;
-        for (const auto& id : done.removed) received.erase(utils::ids::to_lower(id));
-        for (const auto& [id, version] : notes) received[utils::ids::to_lower(id)] = version;
-        return {};
-    };
-    bool other_account = false;
-
-    // The meetings as they are now. A batch reads them again only when a write other than this merge's own
-    // came between it and the last batch (this merge's own writes touch listed meetings only, which it does
-    // not look at again).
-    std::map<utils::ids::Uuid, LocalCopy> local;
-    std::optional<sqlite3_int64> changes_after_batch;
-    const auto read_local = [&](sql::Connection& db) {
-        if (changes_after_batch && sqlite3_total_changes64(db.handle()) == *changes_after_batch) return;
-        local.clear();
-        for (auto& [copy] : db.load<decode::LocalCopyReader>(st::local_copies()))
-            if (auto uuid = utils::ids::parse_uuid(copy.id)) local[*uuid] = std::move(copy);
-    };
-
-    // Merges the listed meetings [from, to) in one transaction.
-    const auto merge_batch = [&](sql::Connection& db, std::size_t from, std::size_t to,
-                                 const std::unordered_set<std::string>& deleted_here) -> StoreResult<void> {
-        // A list asked for another account is not applied.
-        if (db.value<d::Text>(st::stored_person()) != person) {
-            other_account = true;
-            return {};
-        }
-
-        std::unordered_set<std::string> known_folders;
-        for (auto& [id] : db.load<d::Text>(st::folder_ids())) known_folders.insert(std::move(id));
-        read_local(db);
-
-        for (std::size_t i = from; i < to; ++i) {
-            const PulledMeeting& remote = meetings[i];
-            auto uuid = utils::ids::parse_uuid(remote.meeting_id);
-            if (!uuid) continue;
-            // A meeting the list names again (in any spelling of its id) is merged once, as first listed.
-            if (!listed.insert(*uuid).second) continue;
-            std::optional<std::string> folder;
-            if (remote.folder_id && known_folders.contains(*remote.folder_id)) folder = remote.folder_id;
-            const RecorderColumns recorder = recorder_columns(remote, person);
-
-            auto found = local.find(*uuid);
-            if (found != local.end()) {
-                const LocalCopy& copy = found->second;
-                bool changed = false;
-                if (copy.notes_version < remote.notes_version && copy.notes_sync_state != words::pending) {
-                    db.run(st::take_listed_notes(copy.id, remote.title, remote.notes, remote.notes_version,
-                                                 remote.last_edited_by, remote.last_edited_by_name));
-                    taken_notes.emplace_back(copy.id, remote.notes_version);
-                    changed = true;
-                }
-                // A folder this machine does not know yet may be too new for its folder list.
-                const std::optional<std::string>& keep =
-                    !folder && remote.folder_id && !folders_fresh && copy.team_id == remote.team_id
-                        ? copy.folder_id
-                        : folder;
-                if (copy.placement_sync_state != words::pending &&
-                    (copy.team_id != remote.team_id || copy.folder_id != keep)) {
-                    db.run(st::take_listed_placement(copy.id, remote.team_id, keep));
-                    changed = true;
-                }
-                if (RecorderColumns{copy.recorded_by, copy.recorder_name, copy.recorder_color} != recorder) {
-                    db.run(st::set_recorder(copy.id, recorder.recorded_by, recorder.recorder_name,
-                                            recorder.recorder_color));
-                    changed = true;
-                }
-                if (changed) changes.changed.push_back(copy.id);
-                continue;
-            }
-
-            // The person's own meetings are restored with their transcript instead.
-            if (!person || recorded_by_person(remote, person)) continue;
-            if (deleted_here.contains(utils::ids::to_lower(remote.meeting_id))) continue;
-            if (!times_in_range(remote)) {
-                warn_out_of_range(remote);
-                continue;
-            }
-            ListedMeetingRow row;
-            row.id = remote.meeting_id;
-            row.title = remote.title;
-            row.started_at_ms = remote.started_at_ms;
-            row.ended_at_ms = remote.ended_at_ms;
-            row.duration_ms = remote.duration_ms;
-            row.notes = remote.notes;
-            row.team_id = remote.team_id;
-            row.folder_id = folder;
-            row.notes_version = remote.notes_version;
-            row.recorded_by = recorder.recorded_by;
-            row.recorder_name = recorder.recorder_name;
-            row.recorder_color = recorder.recorder_color;
-            row.last_edited_by = remote.last_edited_by;
-            row.last_edited_by_name = remote.last_edited_by_name;
-            db.run(st::insert_listed_meeting(row));
-            taken_notes.emplace_back(remote.meeting_id, remote.notes_version);
-            changes.inserted.push_back(remote.meeting_id);
-        }
-        if (to < meetings.size()) {
-            changes_after_batch = sqlite3_total_changes64(db.handle());
-            return {};
-        }
-
-        // Gone from the list: removed only when it was synced and stopped before the request left and
-        // nothing of it waits to be sent.
-        read_local(db);
-        for (const auto& [uuid, copy] : local) {
-            if (listed.contains(uuid) || !synced_stopped.contains(copy.id)) continue;
-            if (copy.sync_state != words::synced || copy.capture_state != words::stopped ||
-                copy.notes_sync_state == words::pending || copy.placement_sync_state == words::pending)
-                continue;
-            ops::delete_meeting_rows(db, copy.id);
-            changes.removed.push_back(copy.id);
-        }
-
-        if (folders_fresh) {
-            std::vector<std::string> unfiled;
-            for (auto& [id] : db.load<d::Text>(st::meetings_in_vanished_folders()))
-                unfiled.push_back(std::move(id));
-            if (!unfiled.empty()) {
-                db.run(st::unfile_meetings(unfiled));
-                for (auto& id : unfiled) {
-                    const auto named = [&](const std::vector<std::string>& ids) {
-                        return std::find(ids.begin(), ids.end(), id) != ids.end();
-                    };
-                    if (!named(changes.changed) && !named(changes.inserted)) changes.changed.push_back(id);
-                }
-            }
-        }
-        return {};
-    };
-
-    // The list is merged kMergeBatch meetings to a transaction, and the store is let go between them, so
-    // that another write (a spooled chunk) waits for one batch at most. The last one also removes what
-    // the list no longer names.
-    std::size_t from = 0;
-    do {
-        {
-            const std::size_t to = std::min(meetings.size(), from + kMergeBatch);
-            auto held = connection();
-            if (!held) return Err{held.error()};
-            std::unordered_set<std::string> deleted_here;
-            {
-                auto edits = this->edits();
-                if (!edits) return Err{edits.error()};
-                for (const auto& entry : (*edits)->deleted_meetings) deleted_here.insert(entry.first);
-            }
-            sql::Connection& db = **held;
-            const std::size_t changed = changes.changed.size(), inserted = changes.inserted.size(),
-                              removed = changes.removed.size(), taken = taken_notes.size();
-            auto merged = ops::guarded([&] {
-                return db.transaction([&] { return merge_batch(db, from, to, deleted_here); },
-                                      Begin::Immediate);
-            });
-            if (!merged) {
-                // The batches before this one stay merged; their notes versions are kept as taken.
-                changes.changed.resize(changed);
-                changes.inserted.resize(inserted);
-                changes.removed.resize(removed);
-                taken_notes.resize(taken);
-                (void)keep_taken_notes(changes, taken_notes);
-                return Err{merged.error()};
-            }
-            from = to;
-        }
-        if (from < meetings.size()) connection_.let_waiters_in(std::chrono::milliseconds(100));
-    } while (from < meetings.size() && !other_account);
-
-    if (auto kept = keep_taken_notes(changes, taken_notes); !kept) return Err{kept.error()};
-    return changes;
+    MeetingListMerge merge = begin_meeting_list(person, synced_stopped, folders_fresh);
+    if (auto added = merge.add(meetings); !added) return Err{added.error()};
+    if (auto done = merge.finish(); !done) return Err{done.error()};
+    return merge.take_changes();
 }
 
 StoreResult<bool> MeetingStore::restore_meeting(const PulledMeeting& meeting,

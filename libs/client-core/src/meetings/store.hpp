@@ -8,17 +8,19 @@
 #include "meetings/file_lock.hpp"
 #include "meetings/lock.hpp"
 #include "meetings/records.hpp"
+#include "meetings/rows.hpp"
 #include "meetings/sync_records.hpp"
 #include "reminders/lists.hpp"
-#include "reminders/store.hpp"
 #include "reminders/records.hpp"
 #include "reminders/remote.hpp"
+#include "reminders/store.hpp"
 #include "sql/sql.hpp"
 #include "utils/ids.hpp"
 #include "utils/result.hpp"
 #include "utils/time.hpp"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -51,6 +53,48 @@ struct EditBookkeeping {
     std::unordered_map<std::string, std::uint64_t> deleted_meetings;
     std::uint64_t folder_edit_generation = 0;  // raised by one per local folder change
     std::uint64_t delete_generation = 0;       // raised by one per local meeting deletion
+};
+
+class MeetingStore;
+
+// The merge of the Core API's meeting list into the store, a part at a time as the list arrives. Each part
+// is merged in transactions of a bounded size with the store let go between them; `finish`, for a list
+// that came whole, removes the meetings it no longer names and unfiles those of vanished folders. A list
+// asked for another account than the store's is not applied.
+class MeetingListMerge {
+  public:
+    static constexpr std::size_t kMergeBatch = 500;
+
+    StoreResult<void> add(std::span<const PulledMeeting> meetings);
+    StoreResult<void> finish();
+    // What the merge did since the last take.
+    MeetingListChanges take_changes();
+    bool other_account() const { return other_account_; }
+
+  private:
+    friend class MeetingStore;
+    MeetingListMerge(MeetingStore& store, std::optional<std::string> person,
+                     std::unordered_set<std::string> synced_stopped, bool folders_fresh);
+    void read_local(sql::Connection& db);
+    void merge_one(sql::Connection& db, const PulledMeeting& remote,
+                   const std::unordered_set<std::string>& known_folders,
+                   const std::unordered_set<std::string>& deleted_here,
+                   std::vector<std::pair<std::string, std::int64_t>>& taken_notes);
+    template <typename Body>
+    StoreResult<void> in_transaction(Body body);
+    StoreResult<void> keep_taken_notes(const std::vector<std::string>& removed,
+                                       const std::vector<std::pair<std::string, std::int64_t>>& notes);
+
+    MeetingStore& store_;
+    std::optional<std::string> person_;
+    std::unordered_set<std::string> synced_stopped_;
+    bool folders_fresh_;
+    MeetingListChanges changes_;
+    std::set<utils::ids::Uuid> listed_;
+    std::map<utils::ids::Uuid, LocalCopy> local_;
+    std::optional<std::int64_t> changes_after_batch_;
+    bool other_account_ = false;
+    bool merged_any_ = false;
 };
 
 class MeetingStore {
@@ -157,8 +201,7 @@ class MeetingStore {
     StoreResult<void> spool_chunk(std::string_view meeting_id, const protocol::AudioChunk& chunk);
     // The chunks of one meeting in one transaction: all are spooled or none. `busy_wait_ms`, when given,
     // replaces the connection's wait for another writer's lock for this write.
-    StoreResult<void> spool_chunks(std::string_view meeting_id,
-                                   std::span<const protocol::AudioChunk> chunks,
+    StoreResult<void> spool_chunks(std::string_view meeting_id, std::span<const protocol::AudioChunk> chunks,
                                    std::optional<int> busy_wait_ms = std::nullopt);
     // Audio the store refused, appended to its held audio's file (held_audio.hpp) so that a crash loses
     // none of it; the next open spools it. StorageUnavailable when the file could not take it.
@@ -259,6 +302,10 @@ class MeetingStore {
                                                        const std::vector<PulledMeeting>& meetings,
                                                        const std::unordered_set<std::string>& synced_stopped,
                                                        bool folders_fresh);
+    // The same merge for a list that arrives in parts: each part is merged as it comes, and only a list
+    // that came whole removes what it no longer names (MeetingListMerge::finish).
+    MeetingListMerge begin_meeting_list(const std::optional<std::string>& person,
+                                        std::unordered_set<std::string> synced_stopped, bool folders_fresh);
     StoreResult<void> forget_deletions_through(std::uint64_t generation);
     StoreResult<bool> deleted_locally(std::string_view id);
     StoreResult<bool> restore_meeting(const PulledMeeting& meeting,
@@ -296,10 +343,12 @@ class MeetingStore {
     utils::Result<std::vector<reminders::ListRecord>, reminders::ReminderError> lists();
     utils::Result<std::vector<reminders::ListSuggestionRecord>, reminders::ReminderError> list_suggestions();
     utils::Result<std::vector<reminders::MoveSuggestionRecord>, reminders::ReminderError> move_suggestions();
-    utils::Result<reminders::ListRecord, reminders::ReminderError> save_list(const reminders::ListDraft& draft);
+    utils::Result<reminders::ListRecord, reminders::ReminderError> save_list(
+        const reminders::ListDraft& draft);
     utils::Result<void, reminders::ReminderError> delete_list(std::string_view id);
     utils::Result<reminders::ListRecord, reminders::ReminderError> accept_list_suggestion(
-        std::string_view suggestion_id, std::string_view list_id, std::string_view name, std::string_view color);
+        std::string_view suggestion_id, std::string_view list_id, std::string_view name,
+        std::string_view color);
     utils::Result<void, reminders::ReminderError> accept_move_suggestion(std::string_view id);
     utils::Result<void, reminders::ReminderError> dismiss_list_suggestion(std::string_view suggestion_id);
     utils::Result<void, reminders::ReminderError> dismiss_move_suggestion(std::string_view id);
@@ -307,26 +356,29 @@ class MeetingStore {
     // The reminder sync pass (reminders/lists.cpp, reminders/sync.cpp). Ids are used exactly as given.
     // Lists.
     utils::Result<std::vector<reminders::lists::PendingList>, reminders::ReminderError> pending_lists();
-    utils::Result<void, reminders::ReminderError> mark_list_sent(std::string_view id, std::int64_t sent_updated_at_ms,
+    utils::Result<void, reminders::ReminderError> mark_list_sent(std::string_view id,
+                                                                 std::int64_t sent_updated_at_ms,
                                                                  std::int64_t version);
     utils::Result<void, reminders::ReminderError> set_list_version(std::string_view id, std::int64_t version);
     utils::Result<void, reminders::ReminderError> remove_list_row(std::string_view id);
-    utils::Result<void, reminders::ReminderError> replace_list_with_server_copy(const reminders::RemoteList& list);
+    utils::Result<void, reminders::ReminderError> replace_list_with_server_copy(
+        const reminders::RemoteList& list);
     utils::Result<void, reminders::ReminderError> drop_refused_list(std::string_view id);
     utils::Result<void, reminders::ReminderError> refetch_list(std::string_view id);
     // List-suggestion decisions.
     utils::Result<std::vector<reminders::lists::PendingListDecision>, reminders::ReminderError>
     pending_list_decisions();
-    utils::Result<void, reminders::ReminderError> settle_accepted_list_suggestion(std::string_view suggestion_id,
-                                                                                  const reminders::RemoteList& list);
-    utils::Result<void, reminders::ReminderError> settle_dismissed_list_suggestion(std::string_view suggestion_id);
-    utils::Result<void, reminders::ReminderError> settle_refused_list_suggestion(std::string_view suggestion_id,
-                                                                                 bool name_taken);
+    utils::Result<void, reminders::ReminderError> settle_accepted_list_suggestion(
+        std::string_view suggestion_id, const reminders::RemoteList& list);
+    utils::Result<void, reminders::ReminderError> settle_dismissed_list_suggestion(
+        std::string_view suggestion_id);
+    utils::Result<void, reminders::ReminderError> settle_refused_list_suggestion(
+        std::string_view suggestion_id, bool name_taken);
     // Suggestion decisions.
     utils::Result<std::vector<reminders::PendingDecision>, reminders::ReminderError> pending_decisions();
     utils::Result<void, reminders::ReminderError> clear_reminder_list(std::string_view reminder_id);
-    utils::Result<void, reminders::ReminderError> settle_accepted_suggestion(std::string_view suggestion_id,
-                                                                             const reminders::RemoteReminder& reminder);
+    utils::Result<void, reminders::ReminderError> settle_accepted_suggestion(
+        std::string_view suggestion_id, const reminders::RemoteReminder& reminder);
     utils::Result<void, reminders::ReminderError> settle_dismissed_suggestion(std::string_view suggestion_id);
     utils::Result<void, reminders::ReminderError> settle_closed_suggestion(std::string_view suggestion_id);
     // Reminders.
@@ -334,7 +386,8 @@ class MeetingStore {
     utils::Result<void, reminders::ReminderError> mark_reminder_sent(std::string_view id,
                                                                      std::int64_t sent_updated_at_ms,
                                                                      std::int64_t version);
-    utils::Result<void, reminders::ReminderError> set_reminder_version(std::string_view id, std::int64_t version);
+    utils::Result<void, reminders::ReminderError> set_reminder_version(std::string_view id,
+                                                                       std::int64_t version);
     utils::Result<void, reminders::ReminderError> remove_reminder_row(std::string_view id);
     utils::Result<void, reminders::ReminderError> replace_reminder_with_server_copy(
         const reminders::RemoteReminder& reminder);
@@ -363,13 +416,15 @@ class MeetingStore {
 
     enum class Integrity { sound, unchecked, damaged };
 
+    friend class MeetingListMerge;
+
     std::optional<StoreFileLock> file_lock_;  // first member: released after the connection has closed
     BreakableLock<sql::Connection> connection_;
     BreakableLock<EditBookkeeping> edits_;
     utils::Clock clock_;
     // Under the connection lock, as is the file lock once the store is made.
     Integrity integrity_ = Integrity::sound;
-    std::string file_;  // the file of a store whose check was left for later
+    std::string file_;             // the file of a store whose check was left for later
     std::string held_audio_file_;  // held_audio.hpp
     std::optional<std::string> kept_damaged_file_;
     std::optional<std::string> newly_kept_;  // set aside after the open, until check_integrity reports it

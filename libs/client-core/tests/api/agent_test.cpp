@@ -244,6 +244,88 @@ TEST(AgentDeadlines, ABodyStillIncompleteAtTheDeadlineIsATimeoutOfTheRead) {
     EXPECT_EQ(body.error(), ReadError::TimedOut);
 }
 
+// A body read as it arrives: past the call's limit while it keeps the minimum rate, up to the long limit.
+// A trickle ends at its first rate window, and a body still coming at the long limit ends there.
+TEST(AgentDeadlines, ABodyReadAsItArrivesKeepsTheMinimumRateWithinTheLongLimit) {
+    struct Case {
+        const char* name;
+        std::size_t piece;  // bytes sent every 100 ms
+        int pieces;
+        bool whole;
+        std::chrono::milliseconds ends_within;
+    };
+    for (const Case& c : std::vector<Case>{{"Steady", 200, 10, true, 1500ms},
+                                           {"Trickle", 1, 100, false, 900ms},
+                                           {"PastTheLongLimit", 200, 40, false, 2500ms}}) {
+        SCOPED_TRACE(c.name);
+        CoreApiFake fake;
+        Reply reply = Reply::empty(200);
+        reply.stream = [c](StreamWriter& w) {
+            for (int i = 0; i < c.pieces; ++i)
+                if (!w.send(std::string(c.piece, 'x')) || !w.pause(100ms)) return;
+        };
+        fake.on("GET", "/list", reply);
+        AgentOptions options;
+        options.limits.call = 300ms;
+        options.limits.long_call = 2000ms;
+        options.limits.min_rate = 1000;
+        options.limits.rate_window = 500ms;
+        auto answer = Agent(options).send(get(fake.base_url() + "/list"));
+        ASSERT_TRUE(answer.ok());
+        const auto started = Clock::now();
+        answer->read_as_arriving(1 << 20);
+        std::size_t total = 0;
+        char buffer[4096];
+        for (;;) {
+            auto got = answer->read_some(buffer, sizeof buffer);
+            if (!got.ok()) {
+                EXPECT_FALSE(c.whole);
+                EXPECT_EQ(got.error(), ReadError::TimedOut);
+                break;
+            }
+            if (*got == 0) {
+                EXPECT_TRUE(c.whole);
+                EXPECT_EQ(total, c.piece * static_cast<std::size_t>(c.pieces));
+                break;
+            }
+            total += *got;
+        }
+        EXPECT_LT(Clock::now() - started, c.ends_within);
+    }
+}
+
+// A cancel ends the call under way at once (its read fails), and every later call fails before it is sent.
+TEST(AgentDeadlines, ACancelEndsTheCallUnderWayAndEveryLaterOne) {
+    CoreApiFake fake;
+    Reply slow = Reply::empty(200);
+    slow.stream = [](StreamWriter& w) {
+        for (int i = 0; i < 600; ++i)
+            if (!w.send("x") || !w.pause(100ms)) return;
+    };
+    fake.on("GET", "/slow", slow);
+    const Agent agent;
+    const Agent copy = agent;
+    auto answer = agent.send(get(fake.base_url() + "/slow"));
+    ASSERT_TRUE(answer.ok());
+    answer->read_as_arriving(1 << 20);
+    std::thread cancel([&] {
+        std::this_thread::sleep_for(200ms);
+        copy.cancel();
+    });
+    const auto started = Clock::now();
+    char buffer[64];
+    utils::Result<std::size_t, ReadError> got = std::size_t{1};
+    while (got.ok() && *got > 0) got = answer->read_some(buffer, sizeof buffer);
+    cancel.join();
+    EXPECT_FALSE(got.ok());
+    EXPECT_LT(Clock::now() - started, 1s);
+    const std::size_t asked = fake.received().size();
+    auto later = agent.send(get(fake.base_url() + "/slow"));
+    ASSERT_FALSE(later.ok());
+    EXPECT_EQ(later.error(), SendError::Failed);
+    EXPECT_EQ(fake.received().size(), asked) << "a call after the cancel was sent";
+}
+
 TEST(AgentBodies, TheCapIsInclusive) {
     CoreApiFake fake;
     fake.on("GET", "/ten", Reply::json(200, std::string(10, 'a')));

@@ -21,6 +21,9 @@ inline sync::http::AgentOptions short_limits() {
     sync::http::AgentOptions options;
     options.limits.call = std::chrono::milliseconds(1500);
     options.limits.stream_read = std::chrono::milliseconds(1000);
+    options.limits.long_call = std::chrono::milliseconds(4000);
+    options.limits.min_rate = 100;
+    options.limits.rate_window = std::chrono::milliseconds(1000);
     return options;
 }
 

@@ -287,7 +287,9 @@ TEST_F(ApiTest, TheRemindersOfALargeAccountArePulledWhole) {
     EXPECT_EQ(got->cursor, 7);
 
     for (const auto& [pause, pieces, pulled] : std::vector<std::tuple<std::chrono::milliseconds, int, bool>>{
-             {std::chrono::milliseconds(500), 6, true}, {std::chrono::milliseconds(2000), 2, false}}) {
+             {std::chrono::milliseconds(500), 6, true},
+             {std::chrono::milliseconds(2000), 2, false},
+             {std::chrono::milliseconds(500), 12, false}}) {
         SCOPED_TRACE(pause.count());
         Reply reply;
         reply.headers = {{"Content-Type", "application/json"}};
@@ -305,7 +307,7 @@ TEST_F(ApiTest, TheRemindersOfALargeAccountArePulledWhole) {
             EXPECT_EQ(slow->reminders.size(), 6u);
         } else {
             ASSERT_FALSE(slow.ok());
-            EXPECT_EQ(slow.error(), CoreApiError::rejected(200));
+            EXPECT_EQ(slow.error(), CoreApiError::unreachable());
         }
     }
 }

@@ -442,7 +442,7 @@ TEST_F(ApiTest, TheMeetingListIsReadAsItArrivesAndStrictly) {
     struct Case {
         std::string name;
         std::string body;
-        std::size_t split;             // where the body pauses, 0 for none
+        std::size_t split;                  // where the body pauses, 0 for none
         std::optional<std::size_t> listed;  // none: Rejected(200)
     };
     const std::vector<Case> cases = {
@@ -484,13 +484,14 @@ TEST_F(ApiTest, TheMeetingListIsReadAsItArrivesAndStrictly) {
     }
 }
 
-// A long list over a slow connection: the call's limit counts from the last piece that came, so a list
-// that keeps coming is read however long it takes, and one that stops for the limit is refused.
+// A long list over a slow connection: read past the call's limit while it keeps the minimum rate, up to the
+// long limit. One that stops for a rate window (a trickle), or still comes at the long limit, never came
+// whole: it is unreachable, as a server that does not answer, and no refusal.
 TEST_F(ApiTest, TheMeetingListMayTakeLongerThanACallWhileItKeepsComing) {
     const std::string m =
         R"({"meeting_id":"m1","started_at_ms":1,"ended_at_ms":3,"duration_ms":2,"title":"t","notes":"n","notes_version":4,"team_id":"t1","recorded_by":{"name":"Ana","color":"FF0000"}})";
     for (const auto& [pause, pieces, listed] : std::vector<std::tuple<std::chrono::milliseconds, int, bool>>{
-             {500ms, 6, true}, {2000ms, 2, false}}) {
+             {500ms, 6, true}, {2000ms, 2, false}, {500ms, 12, false}}) {
         SCOPED_TRACE(pause.count());
         Reply reply;
         reply.headers = {{"Content-Type", "application/json"}};
@@ -502,13 +503,15 @@ TEST_F(ApiTest, TheMeetingListMayTakeLongerThanACallWhileItKeepsComing) {
             (void)out.send("]");
         };
         fake.on("GET", "/meetings", reply);
+        const auto started = std::chrono::steady_clock::now();
         auto got = api.list_meetings(session);
         if (listed) {
             ASSERT_TRUE(got.ok());
             EXPECT_EQ(got->size(), 6u);
         } else {
             ASSERT_FALSE(got.ok());
-            EXPECT_EQ(got.error(), CoreApiError::rejected(200));
+            EXPECT_EQ(got.error(), CoreApiError::unreachable());
+            EXPECT_LT(std::chrono::steady_clock::now() - started, 4500ms) << "past the long limit";
         }
     }
 }
@@ -516,6 +519,23 @@ TEST_F(ApiTest, TheMeetingListMayTakeLongerThanACallWhileItKeepsComing) {
 // One byte of a text rewritten on the way (a proxy, a broken server) into one that is no UTF-8: what the
 // sync pulls keeps every record, the bad sequence shown as U+FFFD, with one warning per answer; answers to
 // what the client sent stay strict.
+// A refusal carries the answer's Retry-After in seconds, for the sync's wait; a date, or anything else, is
+// none.
+TEST_F(ApiTest, ARefusalCarriesItsRetryAfterInSeconds) {
+    const std::vector<std::pair<std::string, std::uint32_t>> cases = {
+        {"120", 120}, {"0", 0}, {"Wed, 21 Oct 2026 07:28:00 GMT", 0}, {"-5", 0}, {"999999999", 86'400}};
+    for (const auto& [value, secs] : cases) {
+        SCOPED_TRACE(value);
+        Reply refused = Reply::json(429, "{}");
+        refused.headers.emplace_back("Retry-After", value);
+        fake.on("GET", "/meetings", refused);
+        auto listed = api.list_meetings(session);
+        ASSERT_FALSE(listed.ok());
+        EXPECT_EQ(listed.error(), CoreApiError::rejected(429));
+        EXPECT_EQ(listed.error().retry_after_secs(), secs);
+    }
+}
+
 TEST_F(ApiTest, TextsThatAreNotUtf8AreRepairedInWhatIsPulled) {
     const std::string bad = "Pl\xFFnning";  // "Planning" with its "a" rewritten
     const std::string shown = "Pl\xEF\xBF\xBDnning";
@@ -556,8 +576,10 @@ TEST_F(ApiTest, TextsThatAreNotUtf8AreRepairedInWhatIsPulled) {
              EXPECT_EQ((*folders)[1].name, "B");
          }},
         {"transcript", kPath + "/transcript",
-         "{\"closed\":true,\"lines\":[{\"channel\":\"mic\",\"line_seq\":1,\"start_sample\":0,\"end_sample\":1,"
-         "\"text\":\"" + bad + "\"}]}",
+         "{\"closed\":true,\"lines\":[{\"channel\":\"mic\",\"line_seq\":1,\"start_sample\":0,\"end_sample\":"
+         "1,"
+         "\"text\":\"" +
+             bad + "\"}]}",
          [&] {
              auto transcript = api.transcript(session, kMeeting);
              ASSERT_TRUE(transcript.ok());
@@ -574,7 +596,8 @@ TEST_F(ApiTest, TextsThatAreNotUtf8AreRepairedInWhatIsPulled) {
         {"reminders", "/reminders",
          "{\"reminders\":[{\"id\":\"r1\",\"team_id\":\"t\",\"title\":\"" + bad +
              "\",\"note\":\"\",\"position\":1.5,\"source_keys\":[],\"version\":2,\"deleted\":false},"
-             "{\"id\":\"r2\",\"team_id\":\"t\",\"title\":\"Call\",\"note\":\"\",\"position\":2,\"source_keys\":[],"
+             "{\"id\":\"r2\",\"team_id\":\"t\",\"title\":\"Call\",\"note\":\"\",\"position\":2,\"source_"
+             "keys\":[],"
              "\"version\":1,\"deleted\":false}],\"suggestions\":[],\"cursor\":9}",
          [&] {
              auto changes = api.reminder_changes(session, 0);
@@ -589,7 +612,8 @@ TEST_F(ApiTest, TextsThatAreNotUtf8AreRepairedInWhatIsPulled) {
         logging::Capture capture;
         fake.on("GET", c.path, Reply::json(200, c.body));
         c.check();
-        auto repaired = capture.find("repaired text from the server that was not UTF-8", "client_core::sync::http");
+        auto repaired =
+            capture.find("repaired text from the server that was not UTF-8", "client_core::sync::http");
         ASSERT_EQ(repaired.size(), 1u);
         EXPECT_EQ(repaired[0].field("pulled"), c.name);
     }
@@ -664,7 +688,8 @@ TEST(ApiDeadlines, NoHeadWithinTheCallLimitIsUnreachable) {
     EXPECT_EQ(r.error(), CoreApiError::unreachable());
 }
 
-TEST(ApiDeadlines, ABodyCutOffByTheCallLimitIsRejectedWithItsStatus) {
+// The body never came whole: the answer is as unreachable as one whose head never came, and is no refusal.
+TEST(ApiDeadlines, ABodyCutOffByTheCallLimitIsUnreachable) {
     CoreApiFake fake;
     Reply slow = Reply::json(201, R"({"url":"wss://x","token":"t"})");
     slow.body_split = 5;
@@ -676,7 +701,7 @@ TEST(ApiDeadlines, ABodyCutOffByTheCallLimitIsRejectedWithItsStatus) {
     meetings::Session session{"s", "d"};
     auto token = api.live_token(session, kMeeting);
     ASSERT_FALSE(token.ok());
-    EXPECT_EQ(token.error(), CoreApiError::rejected(201));
+    EXPECT_EQ(token.error(), CoreApiError::unreachable());
     // A call that reads no body succeeds on the head alone.
     EXPECT_TRUE(api.retry_enhance(session, kMeeting).ok());
 }

@@ -31,7 +31,7 @@ TEST(LibraryTest, TheCHeaderAgreesWithCxxAndCallsWorkFromC) {
     EXPECT_EQ(abi_c_size_of_status(), sizeof(CoreCallStatus));
     EXPECT_EQ(abi_c_offset_of_error_buf(), offsetof(CoreCallStatus, error_buf));
     EXPECT_EQ(abi_c_size_of_foreign_bytes(), sizeof(CoreForeignBytes));
-    EXPECT_EQ(abi_c_size_of_remote_status_table(), 12 * sizeof(void*));
+    EXPECT_EQ(abi_c_size_of_remote_status_table(), 13 * sizeof(void*));
     EXPECT_EQ(abi_c_offset_of_line_slot(), 2 * sizeof(void*));
     EXPECT_NE(abi_c_transcript_table()->line, nullptr);
     EXPECT_EQ(abi_c_calls_work(), 1);
@@ -52,7 +52,7 @@ TEST(LibraryTest, EveryChecksumIsTheTablesConstant) {
     ++count;                                           \
     EXPECT_EQ(core_export_checksum_##lst##_##name(), checksums::lst##_##name) << #lst "." #name;
 #include "core_export/operations.def"
-    EXPECT_EQ(count, 99);
+    EXPECT_EQ(count, 100);
     // A checksum follows the spelling of its signature.
     EXPECT_NE(client_core::core_export::abi::checksum("meeting_sync.sync_now() -> none void ! void"),
               client_core::core_export::abi::checksum("meeting_sync.sync_now() -> bool bool ! void"));
@@ -60,9 +60,9 @@ TEST(LibraryTest, EveryChecksumIsTheTablesConstant) {
 
 // Beside the interface's 93 operations the table holds only entries that carry a mended fault: the meetings
 // a store open found ended, the damaged file it kept aside, the integrity check, the wait for the core's
-// threads before the process ends, a pull the server's answer could not give, and the newest
-// meetings read alone (a long list's first screenful comes before the rest). A benchmark's probe, say, has
-// no entry.
+// threads before the process ends, a pull the server's answer could not give, a pull the disk could not
+// store, and the newest meetings read alone (a long list's first screenful comes before the rest). A
+// benchmark's probe, say, has no entry.
 TEST(LibraryTest, TheEntriesBesideTheOperationsCarryMendedFaults) {
     std::set<std::string> entries;
 #define CORE_CONSTRUCTOR(owner, Class, Error, args) entries.insert(#owner "_new");
@@ -70,9 +70,11 @@ TEST(LibraryTest, TheEntriesBesideTheOperationsCarryMendedFaults) {
 #define CORE_FUNCTION(name, result_kind, Result, Error, args) entries.insert(#name);
 #define CORE_LISTENER_METHOD(lst, name, appName, args) entries.insert(#lst "_" #name);
 #include "core_export/operations.def"
-    const std::set<std::string> beside = {"meeting_store_ended_at_open", "meeting_store_kept_damaged_file",
-                                          "meeting_store_check_integrity", "wait_for_core_threads",
-                                          "remote_status_listener_pull_refused", "meeting_store_list_newest"};
+    const std::set<std::string> beside = {
+        "meeting_store_ended_at_open",         "meeting_store_kept_damaged_file",
+        "meeting_store_check_integrity",       "wait_for_core_threads",
+        "remote_status_listener_pull_refused", "meeting_store_list_newest",
+        "remote_status_listener_store_full"};
     for (const std::string& name : beside) EXPECT_TRUE(entries.contains(name)) << name;
     EXPECT_EQ(entries.size(), 93u + beside.size());
 }

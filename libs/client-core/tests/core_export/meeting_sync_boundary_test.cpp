@@ -57,6 +57,7 @@ void register_tables() {
         t.pull_refused = [](std::uint64_t, CoreBuffer a, CoreBuffer b, void*, CoreCallStatus*) {
             take(a), take(b);
         };
+        t.store_full = [](std::uint64_t, CoreBuffer a, void*, CoreCallStatus*) { take(a); };
         return t;
     }();
     static const CoreTranscriptListenerTable transcripts{

@@ -545,6 +545,9 @@ CoreRemoteStatusListenerTable recording_table() {
     t.pull_refused = [](std::uint64_t, CoreBuffer a, CoreBuffer b, void*, CoreCallStatus* s) {
         record("pull_refused", {a, b}, s);
     };
+    t.store_full = [](std::uint64_t, CoreBuffer a, void*, CoreCallStatus* s) {
+        record("store_full", {a}, s);
+    };
     return t;
 }
 

@@ -307,7 +307,7 @@ int count_commit(void* commits) {
 }
 }  // namespace
 
-TEST_F(Pull, ALongListIsMergedInTransactionsOfAtMost500MeetingsAndTheLastRemovesWhatIsGone) {
+TEST_F(Pull, ALongListIsMergedInTransactionsOfAtMost500MeetingsAndOneMoreRemovesWhatIsGone) {
     put_meeting(kA);  // synced and stopped, not listed: goes
     put_meeting(kB);
     std::vector<mt::PulledMeeting> list;
@@ -327,7 +327,7 @@ TEST_F(Pull, ALongListIsMergedInTransactionsOfAtMost500MeetingsAndTheLastRemoves
         sqlite3_commit_hook(c.handle(), nullptr, nullptr);
         return {};
     }));
-    EXPECT_EQ(commits, 3);
+    EXPECT_EQ(commits, 4);
     EXPECT_EQ(changes.inserted.size(), 1199u);
     EXPECT_EQ(changes.changed, (std::vector<std::string>{kB}));
     EXPECT_EQ(changes.removed, (std::vector<std::string>{kA}));

@@ -46,6 +46,7 @@ class RecordingListener final : public sync::worker::RemoteStatusListener {
     void reminders_changed(const std::vector<std::string>& suggested_meeting_ids) override {
         add("reminders_changed " + list(suggested_meeting_ids));
     }
+    void store_full(bool full) override { add(std::string("store_full ") + (full ? "true" : "false")); }
     void pull_refused(sync::worker::PulledList pulled, bool refused) override {
         add("pull_refused " + std::string(feature::name(pulled)) + (refused ? " true" : " false"));
     }

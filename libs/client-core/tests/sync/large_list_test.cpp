@@ -1,10 +1,12 @@
 // The meeting pull of a large account over HTTP: a list of more than 10 MB from a Core API on 127.0.0.1
 // is read as it arrives and merged whole, and a list that cannot be read is told to the listener once,
 // until a later listing comes.
-#include "sync/fixture.hpp"
+#include "devserver/answer_proxy.hpp"
 #include "support/core_api_fake.hpp"
+#include "sync/fixture.hpp"
 #include "sync/http/core_api.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace sync_test {
@@ -56,12 +58,37 @@ TEST_F(SyncLargeList, AListOverTenMegabytesIsMergedWhole) {
     ASSERT_EQ(logged("meetings listed").size(), 1u);
     EXPECT_EQ(logged("meetings listed")[0].field("meetings"), "6000");
     EXPECT_EQ(count("meetings"), 6'000);
-    EXPECT_EQ(column("0190a1b2-c3d4-7e5f-8a9b-000000005999", "title"), std::optional<std::string>("Weekly sync 5999"));
+    EXPECT_EQ(column("0190a1b2-c3d4-7e5f-8a9b-000000005999", "title"),
+              std::optional<std::string>("Weekly sync 5999"));
     const std::string notes = column("0190a1b2-c3d4-7e5f-8a9b-000000000007", "notes").value_or("");
     EXPECT_EQ(notes.substr(0, 21), "## Agenda \"week 7\"\n- ");
     EXPECT_GT(notes.size(), 1'900u);  // 2,048 bytes as written, its escapes read
     for (const std::string& call : listener().calls())
         EXPECT_EQ(call.find("pull_refused"), std::string::npos);
+}
+
+// Through the answer proxy, one meeting whose notes are over one record's bound comes before the server's
+// own list: it alone is left out and told; the rest is stored, and nothing the list does not name is
+// removed, since the list did not come whole.
+TEST_F(SyncLargeList, ARecordOverItsBoundIsLeftOutAloneAndTheRestStored) {
+    constexpr const char* kKept = "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a01";
+    put_meeting(kKept, 1'000);  // synced and stopped, named by no list
+    fake.on("GET", "/meetings", Reply::json(200, listed_meetings(3, 100)));
+    using client_core::devserver::AnswerShape;
+    client_core::devserver::AnswerProxy proxy(
+        "127.0.0.1", fake.port(),
+        AnswerShape{
+            .mode = AnswerShape::Mode::InflateRecord, .note_bytes = 40 * 1024 * 1024, .team_id = kTeam});
+    shared().api = std::make_shared<client_core::sync::http::HttpCoreApi>(proxy.base_url());
+
+    ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
+
+    EXPECT_EQ(count("meetings WHERE title LIKE 'Weekly sync %'"), 3);
+    EXPECT_EQ(count("meetings WHERE title LIKE 'Made meeting %'"), 0);
+    EXPECT_EQ(count(std::string("meetings WHERE id = '") + kKept + "'"), 1)
+        << "a list cut short removed a meeting";
+    const auto calls = listener().calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "pull_refused Meetings true"), 1);
 }
 
 // Each answer that cannot be read is a refusal: the listener hears it once however often the pull meets
@@ -93,8 +120,8 @@ TEST_F(SyncLargeList, ARefusedListIsToldOnceUntilAListComes) {
         fake.on("GET", "/meetings", Reply::json(200, " [ " + one + " ]\n"));
         ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
         const auto calls = listener().calls();
-        ASSERT_GE(calls.size(), 2u);
-        EXPECT_EQ(calls[1], "pull_refused Meetings false");
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "pull_refused Meetings true"), 1);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "pull_refused Meetings false"), 1);
         EXPECT_EQ(count("meetings WHERE title = 'Weekly sync 1'"), 1);
     }
 }

@@ -339,6 +339,33 @@ TEST_F(SyncPull, ARefusedRestoreIsNotAskedAgainUntilTheSkipsAreEmptied) {
     EXPECT_EQ(skipped_line[0].field("error"), "Rejected(404)");
 }
 
+// The first sync on a full disk: nothing is stored and nothing tells the page the pass is complete; once
+// there is room, the next pull stores every meeting, restored or merged, with no new session.
+TEST_F(SyncPull, WhatAFullDiskLeftOutIsStoredByTheNextPull) {
+    list({remote(kM1), remote(kM2), remote(kM3, "person-2")});
+    api().transcript = [](const api::Session&, const std::string&) -> TranscriptAnswer {
+        return closed_transcript();
+    };
+    exec(
+        "CREATE TRIGGER disk_full BEFORE INSERT ON meetings BEGIN SELECT RAISE(ABORT, 'database or disk is "
+        "full'); END;");
+    for (int pull = 0; pull < 2; ++pull) ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
+    EXPECT_EQ(count("meetings"), 0);
+    // Told once, as a full disk; nothing says the pass is complete.
+    EXPECT_EQ(listener().calls(), std::vector<std::string>{"store_full true"});
+    EXPECT_FALSE(skipped(kM1));
+
+    listener().clear();
+    exec("DROP TRIGGER disk_full;");
+    ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
+    const auto calls = listener().calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "store_full false"), 1);
+    EXPECT_TRUE(stored(kM1));
+    EXPECT_TRUE(stored(kM2));
+    EXPECT_TRUE(stored(kM3));
+    EXPECT_EQ(lines_of(kM1), 2);
+}
+
 TEST_F(SyncPull, TheRestoredMeetingCarriesTheListedRecord) {
     api::RemoteMeeting listed = remote(kM1);
     listed.folder_id = "f1";
@@ -455,7 +482,8 @@ TEST_F(SyncPull, ReportsRestoredThenAddedChangedAndRemovedEachOnce) {
 
     ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
 
-    EXPECT_EQ(listener().calls(), (std::vector<std::string>{changed({kM4, kM1, kM3, kM2})}));
+    // The merged part as it is stored, then the restored and the removed at the pass's end.
+    EXPECT_EQ(listener().calls(), (std::vector<std::string>{changed({kM1, kM3}), changed({kM4, kM2})}));
     EXPECT_EQ(logged("meetings reconciled")[0].text(), "meetings reconciled  added=1 changed=1 removed=1");
     EXPECT_FALSE(stored(kM2));
     EXPECT_EQ(column(kM3, "notes"), "listed notes");

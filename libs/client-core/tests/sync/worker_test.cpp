@@ -176,9 +176,8 @@ TEST_F(SyncLoop, TheBackOffEndsAsSoonAsAnotherCallReachesTheCoreApi) {
     EXPECT_EQ(next_wait(), 8s);
 
     auto check = [&] {
-        return state().checked_call(session, [](const worker::CoreApi& api, const api::Session& s) {
-            return api.check_session(s);
-        });
+        return state().checked_call(
+            session, [](const worker::CoreApi& api, const api::Session& s) { return api.check_session(s); });
     };
     core_->check_session = [](const api::Session&) -> api::Outcome<void> { return Err{E::unreachable()}; };
     EXPECT_FALSE(check().ok());
@@ -458,6 +457,7 @@ class CallingBackListener final : public worker::RemoteStatusListener {
     void folders_changed() override {}
     void reminders_changed(const std::vector<std::string>&) override {}
     void pull_refused(worker::PulledList, bool) override {}
+    void store_full(bool) override {}
 
     worker::MeetingSync* sync = nullptr;
     std::vector<RemoteStatus> seen;      // as each call begins
@@ -551,6 +551,119 @@ TEST(SyncWorkerTexts, MillisecondConversions) {
     EXPECT_EQ(worker::duration_ms(Duration{59, 999'500'000}), 60'000);
     EXPECT_EQ(worker::duration_ms(Duration{0, 499'999}), 0);
     EXPECT_EQ(worker::duration_ms(Duration{std::numeric_limits<std::uint64_t>::max(), 0}), max);
+}
+
+// ----- A refused meeting list -----
+
+class SyncRefusedList : public SyncLoop {
+  protected:
+    using ListAnswer = api::Outcome<std::vector<api::RemoteMeeting>>;
+
+    void SetUp() override {
+        SyncLoop::SetUp();
+        adopt_account("person-1");
+        core_->list_meetings = [this](const api::Session&) -> ListAnswer {
+            std::lock_guard lock(list_mutex_);
+            ++lists_;
+            if (refusals_ == 0) return std::vector<api::RemoteMeeting>{};
+            --refusals_;
+            return Err{refusal_};
+        };
+        start(false);
+        sync_->set_session(session);
+    }
+    // The next `count` listings are refused with `error`.
+    void refuse(int count, E error = E::rejected(503)) {
+        std::lock_guard lock(list_mutex_);
+        refusals_ = count;
+        refusal_ = error;
+    }
+    int lists() {
+        std::lock_guard lock(list_mutex_);
+        return lists_;
+    }
+    std::vector<std::string> refusals() {
+        std::vector<std::string> out;
+        for (const std::string& call : listener().calls())
+            if (call.rfind("pull_refused ", 0) == 0) out.push_back(call);
+        return out;
+    }
+
+    std::mutex list_mutex_;
+    int lists_ = 0;
+    int refusals_ = 0;
+    E refusal_ = E::rejected(503);
+};
+
+// A session's refusal is told to that session: after a sign-out and a sign-in the same refusal is told again.
+TEST_F(SyncRefusedList, EachSessionIsToldItsOwnRefusal) {
+    refuse(100, E::rejected(422));
+    EXPECT_EQ(state().cycle(session), worker::CycleOutcome::synced(0));
+    EXPECT_EQ(refusals(), (std::vector<std::string>{"pull_refused Meetings true"}));
+
+    sync_->set_session(std::nullopt);
+    const api::Session next{"sess-2", "dev-1"};
+    sync_->set_session(next);
+    EXPECT_EQ(state().cycle(next), worker::CycleOutcome::synced(0));
+    EXPECT_EQ(refusals(),
+              (std::vector<std::string>{"pull_refused Meetings true", "pull_refused Meetings true"}));
+}
+
+// A refused list is asked for again a minute on, then two, then four, and at once when the person asks;
+// the server's Retry-After, when longer, is the wait.
+TEST_F(SyncRefusedList, ARefusedListWaitsDoublingOrUntilThePersonAsks) {
+    refuse(100);
+    const auto cycle_after = [&](std::chrono::seconds wait) {
+        clock().advance(wait);
+        EXPECT_EQ(state().cycle(session), worker::CycleOutcome::synced(0));
+        return lists();
+    };
+    EXPECT_EQ(cycle_after(0s), 1);
+    EXPECT_EQ(cycle_after(30s), 1);
+    EXPECT_EQ(cycle_after(30s), 2);  // a minute on
+    EXPECT_EQ(cycle_after(60s), 2);
+    EXPECT_EQ(cycle_after(60s), 3);  // two minutes on
+    EXPECT_EQ(cycle_after(180s), 3);
+    EXPECT_EQ(cycle_after(60s), 4);  // four minutes on
+    sync_->sync_now();
+    EXPECT_EQ(cycle_after(0s), 5);  // the person asked
+
+    refuse(1, E::rejected(429, 7200));
+    sync_->sync_now();
+    EXPECT_EQ(cycle_after(0s), 6);
+    EXPECT_EQ(cycle_after(3600s), 6);
+    EXPECT_EQ(cycle_after(3600s), 7);  // the server's two hours
+    EXPECT_EQ(cycle_after(0s), 8);     // taken: no wait
+}
+
+// Over notes the store shows, one refusal that the next pull answers tells nothing; a second in a row is
+// told, and the next answer taken ends it at once. An empty store is told at the first.
+TEST_F(SyncRefusedList, ARefusalOverShownNotesIsToldWhenItLasts) {
+    refuse(1);
+    EXPECT_EQ(state().cycle(session), worker::CycleOutcome::synced(0));
+    EXPECT_EQ(refusals(), (std::vector<std::string>{"pull_refused Meetings true"})) << "nothing shown yet";
+    clock().advance(60s);
+    EXPECT_EQ(state().cycle(session), worker::CycleOutcome::synced(0));
+    listener().clear();
+
+    put_meeting(kM1, 1'700'000'000'000);
+    refuse(1);
+    EXPECT_EQ(state().cycle(session), worker::CycleOutcome::synced(0));
+    clock().advance(60s);
+    EXPECT_EQ(state().cycle(session), worker::CycleOutcome::synced(0));
+    EXPECT_TRUE(refusals().empty());
+
+    refuse(2);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        clock().advance(120s);
+        EXPECT_EQ(state().cycle(session), worker::CycleOutcome::synced(0));
+    }
+    EXPECT_EQ(refusals(), (std::vector<std::string>{"pull_refused Meetings true"}));
+    clock().advance(240s);
+    EXPECT_EQ(state().cycle(session), worker::CycleOutcome::synced(0));
+    EXPECT_EQ(refusals(),
+              (std::vector<std::string>{"pull_refused Meetings true", "pull_refused Meetings false"}));
+    EXPECT_EQ(lists(), 7);
 }
 
 }  // namespace

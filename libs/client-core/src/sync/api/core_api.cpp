@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "sync/http/bodies.hpp"
 
@@ -166,6 +167,22 @@ std::optional<meetings::EnhancedNote> parse_note_event(std::string_view data) {
     auto body = protocol::json::read_body_from_str<http::EnhancedBody>(data);
     if (!body.ok()) return std::nullopt;
     return enhanced_note(body->state, body->body, body->title, body->body_version);
+}
+
+Outcome<ListedMeetings> CoreApi::list_meetings_in_parts(const Session& session, std::size_t part_size,
+                                                        const MeetingParts& take) const {
+    auto all = list_meetings(session);
+    if (!all.ok()) return utils::Err{all.error()};
+    ListedMeetings listed;
+    std::vector<RemoteMeeting> part;
+    for (std::size_t from = 0; from < all->size(); from += std::max<std::size_t>(part_size, 1)) {
+        const std::size_t to = std::min(all->size(), from + std::max<std::size_t>(part_size, 1));
+        part.assign(std::make_move_iterator(all->begin() + static_cast<std::ptrdiff_t>(from)),
+                    std::make_move_iterator(all->begin() + static_cast<std::ptrdiff_t>(to)));
+        listed.meetings += part.size();
+        if (!take(part)) return utils::Err{CoreApiError::session_changed()};
+    }
+    return listed;
 }
 
 }  // namespace client_core::sync::api

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,12 @@ class CoreApiError {
     static CoreApiError conflict() { return CoreApiError(Kind::Conflict); }
     static CoreApiError unauthorized(EndReason reason) { return CoreApiError(Kind::Unauthorized, reason); }
     static CoreApiError rejected(std::uint16_t status) { return CoreApiError(Kind::Rejected, {}, status); }
+    // A refusal whose answer asked to be tried again no sooner than that many seconds on.
+    static CoreApiError rejected(std::uint16_t status, std::uint32_t retry_after_secs) {
+        CoreApiError error(Kind::Rejected, {}, status);
+        error.retry_after_secs_ = retry_after_secs;
+        return error;
+    }
     static CoreApiError session_changed() { return CoreApiError(Kind::SessionChanged); }
 
     Kind kind() const { return kind_; }
@@ -42,8 +49,13 @@ class CoreApiError {
     EndReason reason() const { return reason_; }
     // The status of Rejected; 0 for the other cases.
     std::uint16_t status() const { return status_; }
+    // The Retry-After of a Rejected answer, in seconds; 0 when it had none.
+    std::uint32_t retry_after_secs() const { return retry_after_secs_; }
 
-    bool operator==(const CoreApiError&) const = default;
+    // The kind, reason and status; the Retry-After is advice, not part of what the error is.
+    bool operator==(const CoreApiError& other) const {
+        return kind_ == other.kind_ && reason_ == other.reason_ && status_ == other.status_;
+    }
 
   private:
     explicit CoreApiError(Kind kind, EndReason reason = EndReason::Ended, std::uint16_t status = 0)
@@ -52,6 +64,7 @@ class CoreApiError {
     Kind kind_;
     EndReason reason_;
     std::uint16_t status_;
+    std::uint32_t retry_after_secs_ = 0;
 };
 
 // "Unreachable", "Conflict", "Unauthorized(Revoked)", "Rejected(404)", "SessionChanged".
@@ -285,6 +298,14 @@ class EventStream {
     bool failed_ = false;
 };
 
+// What the meeting list's parts came to (CoreApi::list_meetings_in_parts).
+struct ListedMeetings {
+    std::size_t meetings = 0;   // handed to `take`
+    std::size_t oversized = 0;  // records over the bound of one record, left out
+    std::size_t bytes = 0;      // of the records handed, as text
+};
+using MeetingParts = std::function<bool(std::vector<RemoteMeeting>& part)>;
+
 // --- the interface ---
 
 class CoreApi {
@@ -309,6 +330,12 @@ class CoreApi {
     virtual Outcome<std::optional<Placement>> place(const Session& session, const std::string& meeting_id,
                                                     const Placement& placement) const = 0;
     virtual Outcome<std::vector<RemoteMeeting>> list_meetings(const Session& session) const = 0;
+    // The meeting list a part at a time as it arrives: `take` gets at most `part_size` meetings each
+    // time and answers whether to go on (false ends the call as SessionChanged). A record too large to
+    // take is left out and counted; the parts handed before an error stay handed. The default takes
+    // list_meetings whole and hands it in parts.
+    virtual Outcome<ListedMeetings> list_meetings_in_parts(const Session& session, std::size_t part_size,
+                                                           const MeetingParts& take) const;
     virtual Outcome<std::vector<meetings::RemoteFolder>> folders(const Session& session) const = 0;
     virtual Outcome<RemoteTranscript> transcript(const Session& session,
                                                  const std::string& meeting_id) const = 0;
@@ -347,6 +374,10 @@ class CoreApi {
                                                         const std::string& offer_id) const = 0;
     virtual Outcome<MoveOutcome> dismiss_move_suggestion(const Session& session,
                                                          const std::string& offer_id) const = 0;
+
+    // Ends the calls under way and fails every later one at once, for a teardown that must not wait on
+    // the server. The default does nothing.
+    virtual void cancel_calls() const {}
 };
 
 // The AI-note rule: "generating", "ready" (which needs a body), "empty", "failed"; none for anything else.

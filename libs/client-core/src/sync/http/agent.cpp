@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <set>
 
 #include "utf8.hpp"
 
@@ -140,6 +141,16 @@ class Pool {
     explicit Pool(AgentOptions options) : options_(std::move(options)), limits_(options_.limits) {}
 
     const AgentOptions& options() const { return options_; }
+
+    // The exchanges under way, for cancel(); an exchange started after it is interrupted at once.
+    void enter(Exchange* exchange);
+    void leave(Exchange* exchange) {
+        std::lock_guard lock(live_mutex_);
+        live_.erase(exchange);
+    }
+    void cancel();
+    bool cancelled() const { return cancelled_.load(); }
+
     bool reuse() const { return limits_.idle_per_host > 0 && limits_.idle_total > 0; }
 
     std::unique_ptr<Channel> take(const std::string& origin) {
@@ -194,6 +205,9 @@ class Pool {
 
     AgentOptions options_;
     const Limits& limits_;
+    std::atomic<bool> cancelled_{false};
+    std::mutex live_mutex_;
+    std::set<Exchange*> live_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<Channel>> idle_;  // oldest first
 };
@@ -207,9 +221,12 @@ class Exchange {
           channel_(std::move(channel)),
           options_(pool_->options()),
           stream_(stream),
-          deadline_(deadline) {}
+          deadline_(deadline) {
+        pool_->enter(this);
+    }
 
     ~Exchange() {
+        pool_->leave(this);
         if (added_) curl_multi_remove_handle(channel_->multi, channel_->easy);
         if (headers_list_ != nullptr) curl_slist_free_all(headers_list_);
         bool reusable = done_ && result_ == CURLE_OK && !overflow_ && !abandoned_;
@@ -314,6 +331,10 @@ class Exchange {
     void read_as_arriving(std::size_t limit) {
         cap_ = limit;
         arriving_ = true;
+        const Limits& limits = options_.limits;
+        long_deadline_ = deadline_ - limits.call + limits.long_call;
+        window_start_ = Clock::now();
+        window_bytes_ = 0;
     }
 
     utils::Result<std::string, ReadError> read_body(std::size_t limit) {
@@ -398,8 +419,22 @@ class Exchange {
 
     Clock::time_point wait_limit() const {
         if (stream_) return last_progress_ + options_.limits.stream_read;
-        if (arriving_) return std::max(deadline_, last_progress_ + options_.limits.call);
+        if (arriving_) return std::min(long_deadline_, window_start_ + options_.limits.rate_window);
         return deadline_;
+    }
+
+    // At the end of a rate window of a body read as it arrives: whether the window brought the minimum
+    // rate (a new window opens), or the answer is too slow to wait for.
+    bool kept_rate(Clock::time_point now) {
+        if (!arriving_ || now >= long_deadline_) return false;
+        const Limits& limits = options_.limits;
+        const auto window_ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - window_start_);
+        const auto wanted = static_cast<std::uint64_t>(limits.min_rate) *
+                            static_cast<std::uint64_t>(window_ms.count()) / 1000;
+        if (window_bytes_ < wanted) return false;
+        window_start_ = now;
+        window_bytes_ = 0;
+        return true;
     }
 
     // Takes in what the connection already holds, without waiting for more.
@@ -448,7 +483,10 @@ class Exchange {
             if (interrupted_.load()) return false;
             auto now = Clock::now();
             auto limit = wait_limit();
-            if (now >= limit) return false;
+            if (now >= limit) {
+                if (!kept_rate(now)) return false;
+                continue;
+            }
             auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(limit - now).count() + 1;
             curl_multi_poll(channel_->multi, nullptr, 0, static_cast<int>(std::min<long long>(wait, 1000)),
                             nullptr);
@@ -498,6 +536,7 @@ class Exchange {
         auto* self = static_cast<Exchange*>(user);
         std::size_t length = size * count;
         self->last_progress_ = Clock::now();
+        self->window_bytes_ += length;
         if (self->discarding_) {
             self->drained_ += length;
             return self->drained_ > kDrainLimit ? 0 : length;
@@ -525,6 +564,9 @@ class Exchange {
     bool stream_;
     Clock::time_point deadline_;
     Clock::time_point last_progress_{};
+    Clock::time_point long_deadline_{};  // a body read as it arrives
+    Clock::time_point window_start_{};   // the rate window under way
+    std::uint64_t window_bytes_ = 0;     // bytes of the body in it
 
     std::string body_;
     curl_slist* headers_list_ = nullptr;
@@ -549,6 +591,20 @@ class Exchange {
     bool done_ = false;
     CURLcode result_ = CURLE_OK;
 };
+
+void Pool::enter(Exchange* exchange) {
+    {
+        std::lock_guard lock(live_mutex_);
+        live_.insert(exchange);
+    }
+    if (cancelled_.load()) exchange->interrupt();
+}
+
+void Pool::cancel() {
+    cancelled_.store(true);
+    std::lock_guard lock(live_mutex_);
+    for (Exchange* exchange : live_) exchange->interrupt();
+}
 
 Answer::Answer(std::unique_ptr<Exchange> exchange) : exchange_(std::move(exchange)) {}
 Answer::Answer(Answer&&) noexcept = default;
@@ -594,12 +650,16 @@ utils::Result<Answer, SendError> Agent::send(Request request) const {
     return run(std::move(request), false);
 }
 
+void Agent::cancel() const {
+    pool_->cancel();
+}
+
 utils::Result<Answer, SendError> Agent::open_stream(Request request) const {
     return run(std::move(request), true);
 }
 
 utils::Result<Answer, SendError> Agent::run(Request request, bool stream) const {
-    if (request.malformed) return utils::Err{SendError::Failed};
+    if (request.malformed || pool_->cancelled()) return utils::Err{SendError::Failed};
     auto deadline = stream ? Clock::time_point::max() : Clock::now() + options_.limits.call;
     for (unsigned redirects = 0;; ++redirects) {
         auto exchange =

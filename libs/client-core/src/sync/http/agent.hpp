@@ -1,4 +1,5 @@
-// The HTTP/1.1 client under every Core API call: libcurl over OpenSSL, one deadline per call, redirects
+// The HTTP/1.1 client under every Core API call: libcurl over OpenSSL, one deadline per call (a longer one
+// with a minimum rate for a body read as it arrives), a cancel for a teardown, redirects
 // followed here (never changing a request's method, never taking credentials or a body to another
 // origin), a pool of idle connections shared by every copy of an agent, and a streaming mode for the
 // meeting event stream.
@@ -24,7 +25,14 @@ using Clock = std::chrono::steady_clock;
 
 // Time and pool limits of an agent. The defaults are the production values; tests shorten them.
 struct Limits {
-    std::chrono::milliseconds call{10'000};           // a whole call: resolving to the end of the body
+    std::chrono::milliseconds call{10'000};  // a whole call: resolving to the end of the body
+    // A whole call whose body is read as it arrives (a list that grows with the account). A slow
+    // answer holds the sync's thread, and the notes waiting behind it, for at most this long.
+    std::chrono::milliseconds long_call{120'000};
+    // A body read as it arrives must bring at least `min_rate` bytes a second over every `rate_window`:
+    // an answer that trickles in ends as a timeout after a few seconds, not at the long limit.
+    std::size_t min_rate = 1024;
+    std::chrono::milliseconds rate_window{5'000};
     std::chrono::milliseconds stream_connect{3'000};  // connecting an event stream, TLS included
     std::chrono::milliseconds stream_read{45'000};    // an event stream read without any byte
     unsigned max_redirects = 10;
@@ -103,8 +111,8 @@ class Answer {
     // Drops the body without waiting for it: what has already arrived is drained so that the
     // connection can be reused; a body that has not ended by then (or is large) closes the connection.
     void discard();
-    // For a body read piece by piece with read_some: at most `limit` bytes wait unread, and the call's
-    // limit counts from the last byte that arrived instead of from the start of the call.
+    // For a body read piece by piece with read_some: at most `limit` bytes wait unread, the whole call
+    // may take the long limit instead of the call limit, and the body must keep the minimum rate.
     void read_as_arriving(std::size_t limit);
     // Streaming read: copies what has arrived into `out`, waiting for the first byte at most the stream
     // read limit (the call's limit for an answer that is not a stream). Answers 0 at the end of the body.
@@ -131,6 +139,9 @@ class Agent {
     // at all while it carries `X-Device-Id`. Any other method follows only a 307 or 308 to its own
     // origin (scheme, host and port), unchanged. A redirect that is not followed is the answer.
     utils::Result<Answer, SendError> send(Request request) const;
+    // Ends every call under way on this agent and its copies (their waits fail at once) and fails every
+    // later one before it is sent: for a teardown that must not wait on the server.
+    void cancel() const;
     // As send, with the event stream's limits in place of the call limit: no limit on the whole call, the
     // stream connect limit, and the stream read limit for every wait on the server (the head included).
     utils::Result<Answer, SendError> open_stream(Request request) const;

@@ -210,18 +210,55 @@ Outcome<std::optional<api::Placement>> HttpCoreApi::place(const api::Session& se
 }
 
 Outcome<std::vector<api::RemoteMeeting>> HttpCoreApi::list_meetings(const api::Session& session) const {
-    auto bodies =
-        streamed_list<MeetingBody>(send(request(Method::Get, "/meetings", session)), "meetings");
-    if (!bodies.ok()) return utils::Err{bodies.error()};
     std::vector<api::RemoteMeeting> out;
-    out.reserve(bodies->size());
-    for (MeetingBody& b : *bodies) out.push_back(to_remote_meeting(std::move(b)));
+    auto listed = list_meetings_in_parts(session, 500, [&out](std::vector<api::RemoteMeeting>& part) {
+        for (api::RemoteMeeting& meeting : part) out.push_back(std::move(meeting));
+        return true;
+    });
+    if (!listed.ok()) return utils::Err{listed.error()};
+    // A whole list is only whole with every record.
+    if (listed->oversized > 0) return utils::Err{CoreApiError::rejected(200)};
     return out;
 }
 
+Outcome<api::ListedMeetings> HttpCoreApi::list_meetings_in_parts(const api::Session& session,
+                                                                 std::size_t part_size,
+                                                                 const api::MeetingParts& take) const {
+    auto sent = answered(send(request(Method::Get, "/meetings", session)));
+    if (!sent.ok()) return utils::Err{sent.error()};
+    Answer& answer = *sent;
+    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
+    api::ListedMeetings listed;
+    std::vector<api::RemoteMeeting> part;
+    bool stopped = false;
+    const auto hand = [&] {
+        listed.meetings += part.size();
+        stopped = !take(part);
+        part.clear();
+        return !stopped;
+    };
+    const ArrayRead read =
+        read_array(answer, kListLimit, kListElementLimit, "meetings", [&](std::string& text, bool oversized) {
+            listed.bytes += text.size();
+            if (oversized) {
+                ++listed.oversized;
+                return true;
+            }
+            auto body = protocol::json::read_body_from_str<MeetingBody>(text);
+            if (!body.ok()) return false;
+            part.push_back(to_remote_meeting(std::move(body).value()));
+            return part.size() < std::max<std::size_t>(part_size, 1) || hand();
+        });
+    if (stopped) return utils::Err{CoreApiError::session_changed()};
+    if (read == ArrayRead::Unreachable) return utils::Err{CoreApiError::unreachable()};
+    if (read == ArrayRead::Unreadable) return utils::Err{CoreApiError::rejected(answer.status())};
+    if (!part.empty() && !hand()) return utils::Err{CoreApiError::session_changed()};
+    return listed;
+}
+
 Outcome<std::vector<meetings::RemoteFolder>> HttpCoreApi::folders(const api::Session& session) const {
-    auto bodies = pulled_account_answer<std::vector<FolderBody>>(send(request(Method::Get, "/folders", session)),
-                                                                 "folders");
+    auto bodies = pulled_account_answer<std::vector<FolderBody>>(
+        send(request(Method::Get, "/folders", session)), "folders");
     if (!bodies.ok()) return utils::Err{bodies.error()};
     return lenient_folders<meetings::RemoteFolder>(*bodies);
 }
@@ -229,7 +266,8 @@ Outcome<std::vector<meetings::RemoteFolder>> HttpCoreApi::folders(const api::Ses
 Outcome<api::RemoteTranscript> HttpCoreApi::transcript(const api::Session& session,
                                                        const std::string& meeting_id) const {
     auto body = pulled_answer<TranscriptBody>(
-        send(request(Method::Get, "/meetings/" + segment(meeting_id) + "/transcript", session)), "transcript");
+        send(request(Method::Get, "/meetings/" + segment(meeting_id) + "/transcript", session)),
+        "transcript");
     if (!body.ok()) return utils::Err{body.error()};
     api::RemoteTranscript out;
     out.closed = body->closed;

@@ -36,6 +36,10 @@ class HttpCoreApi final : public api::CoreApi {
                                                       const std::string& meeting_id,
                                                       const api::Placement& placement) const override;
     api::Outcome<std::vector<api::RemoteMeeting>> list_meetings(const api::Session& session) const override;
+    api::Outcome<api::ListedMeetings> list_meetings_in_parts(const api::Session& session,
+                                                             std::size_t part_size,
+                                                             const api::MeetingParts& take) const override;
+    void cancel_calls() const override { agent_.cancel(); }
     api::Outcome<std::vector<meetings::RemoteFolder>> folders(const api::Session& session) const override;
     api::Outcome<api::RemoteTranscript> transcript(const api::Session& session,
                                                    const std::string& meeting_id) const override;

@@ -44,7 +44,7 @@ bool ArrayCutter::step(char c) {
 
 void ArrayCutter::open_element(char c) {
     state_ = State::Element;
-    current_.push_back(c);
+    keep(std::string_view(&c, 1));
     if (c == '{' || c == '[') {
         kind_ = Kind::Container;
         depth_ = 1;
@@ -63,7 +63,7 @@ bool ArrayCutter::in_element(char c) {
         after(c);
         return true;
     }
-    current_.push_back(c);
+    keep(std::string_view(&c, 1));
     if (in_string_) {
         if (escaped_) {
             escaped_ = false;

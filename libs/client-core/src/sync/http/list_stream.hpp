@@ -15,10 +15,14 @@ class ArrayCutter {
     // What one piece of the text did to the array.
     enum class Fed { More, Ended, Malformed };
 
-    // Takes the next bytes; `element(std::string& text)` gets each element's text, in order, as soon as
-    // it is complete (the text may be changed; it is cleared after). An element that cannot be cut (a
-    // comma or bracket out of place) or anything but white space after the closing bracket is Malformed,
-    // and so is every later call.
+    // An element longer than `limit` bytes is still cut, but its text is not kept: it reaches `element`
+    // empty, with `oversized` set.
+    explicit ArrayCutter(std::size_t limit = static_cast<std::size_t>(-1)) : limit_(limit) {}
+
+    // Takes the next bytes; `element(std::string& text, bool oversized)` gets each element's text, in
+    // order, as soon as it is complete (the text may be changed; it is cleared after). An element that
+    // cannot be cut (a comma or bracket out of place) or anything but white space after the closing
+    // bracket is Malformed, and so is every later call.
     template <typename OnElement>
     Fed feed(std::string_view bytes, OnElement&& element) {
         std::size_t i = 0;
@@ -27,13 +31,15 @@ class ArrayCutter {
                 // The plain bytes of a string go over in one piece.
                 std::size_t end = bytes.find_first_of("\"\\", i);
                 if (end == std::string_view::npos) end = bytes.size();
-                current_.append(bytes.data() + i, end - i);
+                keep(bytes.substr(i, end - i));
                 i = end;
                 if (i == bytes.size()) break;
             }
             if (step(bytes[i++])) {
-                element(current_);
+                element(current_, oversized_);
                 current_.clear();
+                length_ = 0;
+                oversized_ = false;
             }
         }
         return fed();
@@ -59,6 +65,21 @@ class ArrayCutter {
         return state_ == State::Closed ? Fed::Ended : Fed::More;
     }
 
+    // Adds bytes to the element's text while it stays within the limit; past it the text is dropped.
+    void keep(std::string_view bytes) {
+        length_ += bytes.size();
+        if (oversized_) return;
+        if (length_ > limit_) {
+            oversized_ = true;
+            std::string().swap(current_);
+            return;
+        }
+        current_.append(bytes);
+    }
+
+    std::size_t limit_;
+    std::size_t length_ = 0;  // of the element under way, kept or not
+    bool oversized_ = false;
     State state_ = State::Before;
     Kind kind_ = Kind::Scalar;
     std::string current_;

@@ -5,6 +5,8 @@
 #include "utf8.hpp"
 #include "utils/text_repair.hpp"
 
+#include <algorithm>
+
 namespace client_core::sync::http {
 
 std::string path_segment(std::string_view id) {
@@ -72,44 +74,68 @@ void repair_pulled(std::string& body, std::string_view what) {
                   {{"pulled", std::string(what)}, {"sequences", repaired}});
 }
 
-bool read_array(Answer& answer, std::size_t limit, std::string_view what,
-                const std::function<bool(std::string&)>& element) {
+namespace {
+
+// A Retry-After in seconds (a date is not read: the clocks need not agree); 0 without one. At most a day.
+std::uint32_t retry_after_secs(const Answer& answer) {
+    std::optional<std::string_view> value = answer.header("Retry-After");
+    if (!value || value->empty() || value->size() > 9) return 0;
+    std::uint32_t secs = 0;
+    for (char c : *value) {
+        if (c < '0' || c > '9') return 0;
+        secs = secs * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return std::min<std::uint32_t>(secs, 86'400);
+}
+
+}  // namespace
+
+api::CoreApiError read_error(const Answer& answer, ReadError error) {
+    if (error == ReadError::TooLarge) return api::CoreApiError::rejected(answer.status());
+    return api::CoreApiError::unreachable();
+}
+
+ArrayRead read_array(Answer& answer, std::size_t limit, std::size_t element_limit, std::string_view what,
+                     const std::function<bool(std::string& text, bool oversized)>& element) {
     answer.read_as_arriving(limit);
-    ArrayCutter cutter;
+    ArrayCutter cutter(element_limit);
     std::vector<char> piece(64 * 1024);
     std::size_t total = 0;
     std::size_t repaired = 0;
-    bool decoded = true;
+    bool taken = true;
     for (;;) {
         auto got = answer.read_some(piece.data(), piece.size());
-        if (!got.ok()) return false;
+        if (!got.ok()) {
+            return got.error() == ReadError::TooLarge ? ArrayRead::Unreadable : ArrayRead::Unreachable;
+        }
         if (*got == 0) break;
         total += *got;
-        if (total > limit) return false;
-        const auto fed = cutter.feed(std::string_view(piece.data(), *got), [&](std::string& text) {
-            if (!decoded) return;
-            repaired += utils::repair_utf8(text);
-            decoded = element(text);
-        });
-        if (!decoded || fed == ArrayCutter::Fed::Malformed) return false;
+        if (total > limit) return ArrayRead::Unreadable;
+        const auto fed =
+            cutter.feed(std::string_view(piece.data(), *got), [&](std::string& text, bool oversized) {
+                if (!taken) return;
+                if (!oversized) repaired += utils::repair_utf8(text);
+                taken = element(text, oversized);
+            });
+        if (!taken || fed == ArrayCutter::Fed::Malformed) return ArrayRead::Unreadable;
     }
-    if (!cutter.ended()) return false;
+    if (!cutter.ended()) return ArrayRead::Unreadable;
     if (repaired > 0) {
         logging::warn("client_core::sync::http", "repaired text from the server that was not UTF-8",
                       {{"pulled", std::string(what)}, {"sequences", repaired}});
     }
-    return true;
+    return ArrayRead::Read;
 }
 
-std::optional<std::string> read_arriving(Answer& answer, std::size_t limit) {
+utils::Result<std::string, ReadError> read_arriving(Answer& answer, std::size_t limit) {
     answer.read_as_arriving(limit);
     std::string body;
     std::vector<char> piece(64 * 1024);
     for (;;) {
         auto got = answer.read_some(piece.data(), piece.size());
-        if (!got.ok()) return std::nullopt;
+        if (!got.ok()) return utils::Err{got.error()};
         if (*got == 0) return body;
-        if (body.size() + *got > limit) return std::nullopt;
+        if (body.size() + *got > limit) return utils::Err{ReadError::TooLarge};
         body.append(piece.data(), *got);
     }
 }
@@ -121,9 +147,11 @@ api::CoreApiError status_error(Answer& answer) {
         case 409:
             answer.discard();
             return api::CoreApiError::conflict();
-        default:
+        default: {
+            const std::uint32_t retry_after = retry_after_secs(answer);
             answer.discard();
-            return api::CoreApiError::rejected(answer.status());
+            return api::CoreApiError::rejected(answer.status(), retry_after);
+        }
     }
 }
 

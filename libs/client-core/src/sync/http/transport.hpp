@@ -85,12 +85,17 @@ api::EndReason end_reason(Answer& answer);
 // The refusal code of a 422 answer (at most 1,024 bytes of its body); none for any other status.
 std::optional<std::string> refusal(Answer& answer);
 
+// Why a body could not be taken: it never came whole (the connection broke, the call's limit or the
+// minimum rate ran out) is Unreachable, like an answer whose head never came; a body that came but cannot
+// be taken is Rejected with the answer's status.
+api::CoreApiError read_error(const Answer& answer, ReadError error);
+
 // The body as T (at most 10,485,760 bytes, decoded strictly); Rejected with the answer's status when it
-// cannot be read or decoded.
+// cannot be read or decoded, Unreachable when it did not come whole.
 template <typename T>
 api::Outcome<T> read_result(Answer& answer) {
     auto bytes = answer.read_body(protocol::json::kAnswerLimit);
-    if (!bytes.ok()) return utils::Err{api::CoreApiError::rejected(answer.status())};
+    if (!bytes.ok()) return utils::Err{read_error(answer, bytes.error())};
     auto body = protocol::json::read_body_from_bytes<T>(*bytes);
     if (!body.ok()) return utils::Err{api::CoreApiError::rejected(answer.status())};
     return std::move(body).value();
@@ -132,7 +137,7 @@ api::Outcome<T> pulled_answer(utils::Result<Answer, SendError> sent, std::string
     Answer& answer = *sent;
     if (!is_success(answer.status())) return utils::Err{status_error(answer)};
     auto bytes = answer.read_body(protocol::json::kAnswerLimit);
-    if (!bytes.ok()) return utils::Err{api::CoreApiError::rejected(answer.status())};
+    if (!bytes.ok()) return utils::Err{read_error(answer, bytes.error())};
     return decode_pulled<T>(answer, *bytes, what);
 }
 
@@ -140,9 +145,9 @@ api::Outcome<T> pulled_answer(utils::Result<Answer, SendError> sent, std::string
 // folders): 256 MiB, about a million reminders.
 inline constexpr std::size_t kAccountAnswerLimit = 268'435'456;
 
-// The whole body, at most `limit` bytes, read as it arrives: the call's limit counts from the last byte
-// received, so a long answer on a slow link is not cut off while it keeps coming.
-std::optional<std::string> read_arriving(Answer& answer, std::size_t limit);
+// The whole body, at most `limit` bytes, read as it arrives: within the agent's long limit, at its
+// minimum rate (Agent::read_as_arriving).
+utils::Result<std::string, ReadError> read_arriving(Answer& answer, std::size_t limit);
 
 // As pulled_answer, for an answer whose size grows with the account: read as it arrives under
 // kAccountAnswerLimit instead of one answer's 10 MB.
@@ -152,24 +157,36 @@ api::Outcome<T> pulled_account_answer(utils::Result<Answer, SendError> sent, std
     Answer& answer = *sent;
     if (!is_success(answer.status())) return utils::Err{status_error(answer)};
     auto bytes = read_arriving(answer, kAccountAnswerLimit);
-    if (!bytes) return utils::Err{api::CoreApiError::rejected(answer.status())};
+    if (!bytes.ok()) return utils::Err{read_error(answer, bytes.error())};
     return decode_pulled<T>(answer, *bytes, what);
 }
 
-// The bound of a list read as it arrives (the meetings): it is never held whole as text, only as its
-// records, so it is sized for the largest account the store is meant to hold rather than for one
-// answer: 1 GiB, a hundred thousand meetings with 10 KB of notes each.
+// The bound of a list read as it arrives (the meetings): it is never held whole, only a part of its
+// records at a time, so it is sized for the largest account the store is meant to hold rather than for
+// one answer: 1 GiB, a hundred thousand meetings with 10 KB of notes each.
 inline constexpr std::size_t kListLimit = 1'073'741'824;
+
+// The bound of one element of such a list: one record is held whole while it is decoded, so it is
+// bounded far below the list: 32 MiB, which takes a note of more than one ordinary answer's 10 MiB.
+inline constexpr std::size_t kListElementLimit = 33'554'432;
+
+// How reading a list as it arrives ended.
+enum class ArrayRead {
+    Read,         // one array, every element taken
+    Unreachable,  // the body did not come whole (Unreachable, as read_error says)
+    Unreadable,   // over the limit, not one array, or an element refused by `element`
+};
 
 // Reads a 2xx answer's body as a JSON array while it arrives, at most `limit` bytes, handing each
 // element's text (its bytes that are not UTF-8 repaired, as pulled_answer does, with one warning naming
-// `what`) to `element`, which answers whether it decoded. False when the body could not be read, ran
-// over the limit, was not one array, or an element did not decode.
-bool read_array(Answer& answer, std::size_t limit, std::string_view what,
-                const std::function<bool(std::string&)>& element);
+// `what`) to `element`, which answers whether it was taken. An element longer than `element_limit`
+// reaches `element` empty with `oversized` set, without ever being held.
+ArrayRead read_array(Answer& answer, std::size_t limit, std::size_t element_limit, std::string_view what,
+                     const std::function<bool(std::string& text, bool oversized)>& element);
 
 // A pulled list read as it arrives: each element decoded on its own by the strict reader, so that the
-// answer never waits whole in memory; otherwise as pulled_answer.
+// answer never waits whole in memory as text; otherwise as pulled_answer. An element over its bound
+// refuses the list.
 template <typename T>
 api::Outcome<std::vector<T>> streamed_list(utils::Result<Answer, SendError> sent, std::string_view what,
                                            std::size_t limit = kListLimit) {
@@ -177,13 +194,16 @@ api::Outcome<std::vector<T>> streamed_list(utils::Result<Answer, SendError> sent
     Answer& answer = *sent;
     if (!is_success(answer.status())) return utils::Err{status_error(answer)};
     std::vector<T> out;
-    const bool read = read_array(answer, limit, what, [&out](std::string& text) {
-        auto body = protocol::json::read_body_from_str<T>(text);
-        if (!body.ok()) return false;
-        out.push_back(std::move(body).value());
-        return true;
-    });
-    if (!read) return utils::Err{api::CoreApiError::rejected(answer.status())};
+    const ArrayRead read =
+        read_array(answer, limit, kListElementLimit, what, [&out](std::string& text, bool oversized) {
+            if (oversized) return false;
+            auto body = protocol::json::read_body_from_str<T>(text);
+            if (!body.ok()) return false;
+            out.push_back(std::move(body).value());
+            return true;
+        });
+    if (read == ArrayRead::Unreachable) return utils::Err{api::CoreApiError::unreachable()};
+    if (read == ArrayRead::Unreadable) return utils::Err{api::CoreApiError::rejected(answer.status())};
     return out;
 }
 

@@ -6,6 +6,8 @@
 #include "pcm.hpp"
 #include "utils/ids.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 namespace client_core::sync::worker {
@@ -86,9 +88,21 @@ class RestoredBatches {
     utils::SteadyClock::time_point opened_{};
 };
 
+// A list's answer of many megabytes leaves its freed blocks in the allocator: they go back to the system
+// when the pull ends, taken or refused, rather than stay held for the rest of the run.
+class GiveBackAfterLargeAnswer {
+  public:
+    static constexpr std::size_t kLarge = 4 * 1024 * 1024;
+    ~GiveBackAfterLargeAnswer() {
+        if (large) malloc_trim(0);
+    }
+    bool large = false;
+};
+
 }  // namespace
 
 StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pulled) {
+    GiveBackAfterLargeAnswer give_back;  // first: it runs after everything the pull held is freed
     meetings::MeetingStore& store = *shared.store;
     auto person = store.account_person_id();
     if (!person || !*person) return {};
@@ -97,20 +111,6 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
     // Local deletions up to here are settled by this pull's merge; later ones stay remembered.
     auto generation = store.delete_generation();
     if (!generation) return {};
-
-    auto listing = shared.checked_call(
-        session, [&](const CoreApi& api, const Session& s) { return api.list_meetings(s); });
-    if (!listing) {
-        const CoreApiError& error = listing.error();
-        if (hands_up_server_errors_and_session_changes(error)) return utils::Err{error};
-        logging::warn(kLogTarget, "could not list meetings", {{"error", api::debug_text(error)}});
-        tell_pull_refused(shared, PulledList::Meetings, true);
-        return {};
-    }
-    tell_pull_refused(shared, PulledList::Meetings, false);
-    std::vector<api::RemoteMeeting>& listed = *listing;
-    logging::debug(kLogTarget, "meetings listed", {{"meetings", listed.size()}});
-
     auto local = store.local_meeting_uuids();
     if (!local) return {};
     // A store that held nothing hears of the pass's end even when nothing came: the page stops waiting.
@@ -121,15 +121,80 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
         skipped = shared.skipped_restores;
     }
 
-    RestoredBatches restored(shared);
-    for (const api::RemoteMeeting& meeting : listed) {
-        const auto& recorder = meeting.recorded_by.person_id;
-        if (!recorder || *recorder != **person) continue;
-        const auto uuid = utils::ids::parse_uuid(meeting.meeting_id);
-        if (!uuid || local->contains(*uuid)) continue;
-        if (skipped.contains(meeting.meeting_id)) continue;
-        if (auto deleted = store.deleted_locally(meeting.meeting_id); deleted && *deleted) continue;
+    // The list is merged a part at a time as it arrives, so that what is held is one part and the
+    // person's own meetings still to restore, never the whole answer. The parts are merged on this thread
+    // inside its Work scope; a teardown or a session change stops the reading.
+    meetings::MeetingListMerge merge =
+        store.begin_meeting_list(*person, std::move(*synced_stopped), folders_pulled);
+    std::vector<meetings::PulledMeeting> to_restore;
+    std::vector<std::string> changed;
+    std::size_t added = 0, altered = 0;  // by the merge, over every part
+    std::optional<meetings::MeetingStoreError> merge_failed;
+    const auto take = [&](std::vector<api::RemoteMeeting>& part) {
+        Shared::Work work(shared);
+        if (!shared.holds_session(session)) return false;
+        std::vector<meetings::PulledMeeting> others;
+        others.reserve(part.size());
+        for (api::RemoteMeeting& meeting : part) {
+            const auto& recorder = meeting.recorded_by.person_id;
+            const auto uuid = utils::ids::parse_uuid(meeting.meeting_id);
+            const bool restore = recorder && *recorder == **person && uuid && !local->contains(*uuid) &&
+                                 !skipped.contains(meeting.meeting_id);
+            if (restore) {
+                if (auto deleted = store.deleted_locally(meeting.meeting_id); !deleted || !*deleted)
+                    to_restore.push_back(pulled(std::move(meeting)));
+            } else {
+                others.push_back(pulled(std::move(meeting)));
+            }
+        }
+        if (merge_failed) return true;  // read to the end all the same: the restores are in it too
+        if (auto merged = merge.add(others); !merged) {
+            logging::warn(kLogTarget, "could not store the listed meetings",
+                          {{"error", merged.error().display()}});
+            merge_failed = merged.error();
+        }
+        meetings::MeetingListChanges done = merge.take_changes();
+        added += done.inserted.size();
+        altered += done.changed.size();
+        append_new(changed, done.inserted);
+        append_new(changed, done.changed);
+        report_meetings_changed(shared, changed);
+        changed.clear();
+        return true;
+    };
+    auto listing = shared.checked_call(session, [&](const CoreApi& api, const Session& s) {
+        return api.list_meetings_in_parts(s, meetings::MeetingListMerge::kMergeBatch, take);
+    });
+    // A refused answer may have been large before it was refused.
+    give_back.large =
+        !listing || listing->bytes >= GiveBackAfterLargeAnswer::kLarge || listing->oversized > 0;
+    if (!listing) {
+        const CoreApiError& error = listing.error();
+        if (hands_up_server_errors_and_session_changes(error)) return utils::Err{error};
+        logging::warn(kLogTarget, "could not list meetings", {{"error", api::debug_text(error)}});
+        shared.list_answered(&error);
+        tell_pull_refused(shared, PulledList::Meetings, true, was_empty);
+        return {};
+    }
+    const api::ListedMeetings& listed = *listing;
+    logging::debug(kLogTarget, "meetings listed",
+                   {{"meetings", listed.meetings}, {"oversized", listed.oversized}});
+    if (listed.oversized > 0) {
+        // The rest of the list is taken; the list as a whole still counts as refused, and removes nothing.
+        logging::warn(kLogTarget, "left out listed meetings over the bound of one record",
+                      {{"meetings", listed.oversized}});
+        const CoreApiError refused = CoreApiError::rejected(200);
+        shared.list_answered(&refused);
+        tell_pull_refused(shared, PulledList::Meetings, true, true);
+    } else {
+        shared.list_answered(nullptr);
+        tell_pull_refused(shared, PulledList::Meetings, false);
+    }
 
+    RestoredBatches restored(shared);
+    bool store_full = merge_failed && merge_failed->kind == meetings::MeetingStoreError::Kind::DiskFull;
+    for (const meetings::PulledMeeting& meeting : to_restore) {
+        if (store_full) break;
         auto transcript = shared.checked_call(session, [&](const CoreApi& api, const Session& s) {
             return api.transcript(s, meeting.meeting_id);
         });
@@ -146,12 +211,15 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
             continue;
         }
 
-        auto stored = store.restore_meeting(pulled(meeting), stored_lines(transcript->lines),
-                                            transcript->closed, *person);
+        auto stored =
+            store.restore_meeting(meeting, stored_lines(transcript->lines), transcript->closed, *person);
         if (!stored) {
+            // A full disk leaves the meeting for the next cycle, once there is room; any other failure
+            // skips it until the next session.
+            store_full = stored.error().kind == meetings::MeetingStoreError::Kind::DiskFull;
             logging::warn(kLogTarget, "could not store a restored meeting",
-                          {{"meeting_id", meeting.meeting_id}});
-            skip_restore(shared, meeting.meeting_id);
+                          {{"meeting_id", meeting.meeting_id}, {"error", stored.error().display()}});
+            if (!store_full) skip_restore(shared, meeting.meeting_id);
             continue;
         }
         if (!*stored) {
@@ -163,27 +231,34 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
         store_resumptions(shared, meeting.meeting_id, transcript->resumptions);
         restored.add(meeting.meeting_id);
     }
-    std::vector<std::string> changed = restored.take();
+    to_restore.clear();
+    to_restore.shrink_to_fit();
+    changed = restored.take();
+    tell_store_full(shared, store_full);
 
-    // The listing's texts move into the merge: a large account is held once, not twice.
-    std::vector<meetings::PulledMeeting> all;
-    all.reserve(listed.size());
-    for (api::RemoteMeeting& meeting : listed) all.push_back(pulled(std::move(meeting)));
-    listed.clear();
-    auto merged = store.apply_meeting_list(*person, all, *synced_stopped, folders_pulled);
-    if (!merged) {
+    // Only a list that came whole, every record taken and stored, removes what it no longer names.
+    if (merge_failed) {
         report_meetings_changed(shared, changed);
         return {};
     }
-    (void)store.forget_deletions_through(*generation);
+    if (listed.oversized == 0) {
+        if (auto finished = merge.finish(); !finished) {
+            logging::warn(kLogTarget, "could not store the listed meetings",
+                          {{"error", finished.error().display()}});
+            report_meetings_changed(shared, changed);
+            return {};
+        }
+        (void)store.forget_deletions_through(*generation);
+    }
+    meetings::MeetingListChanges merged = merge.take_changes();
     logging::debug(kLogTarget, "meetings reconciled",
-                   {{"added", merged->inserted.size()},
-                    {"changed", merged->changed.size()},
-                    {"removed", merged->removed.size()}});
-    append_new(changed, merged->inserted);
-    append_new(changed, merged->changed);
-    append_new(changed, merged->removed);
-    if (changed.empty() && was_empty) {
+                   {{"added", added + merged.inserted.size()},
+                    {"changed", altered + merged.changed.size()},
+                    {"removed", merged.removed.size()}});
+    append_new(changed, merged.inserted);
+    append_new(changed, merged.changed);
+    append_new(changed, merged.removed);
+    if (changed.empty() && was_empty && !store_full && added == 0) {
         shared.listener->meetings_changed({});
     } else {
         report_meetings_changed(shared, changed);

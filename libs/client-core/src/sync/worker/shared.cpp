@@ -82,7 +82,36 @@ std::optional<CycleOutcome> ends_cycle(const StepResult& result) {
     return ends_cycle(result.error());
 }
 
-void tell_pull_refused(Shared& shared, PulledList list, bool refused) {
+namespace {
+
+// What was told belongs to the session it was told in.
+void start_told_anew_for_a_new_session(Shared& shared) {
+    const std::uint64_t generation = shared.session_generation.load();
+    if (generation == shared.told_generation) return;
+    shared.told_generation = generation;
+    shared.told_refused.clear();
+    shared.refused_in_a_row.clear();
+    shared.told_store_full = false;
+}
+
+}  // namespace
+
+void tell_store_full(Shared& shared, bool full) {
+    start_told_anew_for_a_new_session(shared);
+    if (shared.told_store_full == full) return;
+    shared.told_store_full = full;
+    if (shared.listener) shared.listener->store_full(full);
+}
+
+void tell_pull_refused(Shared& shared, PulledList list, bool refused, bool at_once) {
+    start_told_anew_for_a_new_session(shared);
+    if (refused) {
+        std::uint32_t& in_a_row = shared.refused_in_a_row[list];
+        if (in_a_row < std::numeric_limits<std::uint32_t>::max()) ++in_a_row;
+        if (in_a_row < 2 && !at_once) return;
+    } else {
+        shared.refused_in_a_row.erase(list);
+    }
     if (shared.told_refused.contains(list) == refused) return;
     if (refused) {
         shared.told_refused.insert(list);
@@ -180,6 +209,50 @@ GiveUpTable& Shared::table(Table which) {
             return reminders_table;
     }
     return meetings_table;
+}
+
+void Shared::set_session(const std::optional<Session>& session) {
+    session_slot->set(session);
+    session_generation.fetch_add(1);
+    list_asked.store(true);
+    if (session) {
+        {
+            std::lock_guard lock(ended_mutex);
+            ended_session.reset();
+        }
+        std::lock_guard lock(skipped_restores_mutex);
+        skipped_restores.clear();
+    }
+    for (Table which : {Table::Meetings, Table::Notes, Table::EnhancedFetch, Table::EnhancedEdits,
+                        Table::Placements, Table::Reminders})
+        table(which).clear();
+    if (session) {
+        {
+            std::lock_guard lock(flags_mutex);
+            flags.wake = true;
+            flags.session_changed = true;
+        }
+        flags_cv.notify_all();
+    }
+}
+
+void Shared::list_answered(const CoreApiError* refusal) {
+    if (!refusal) {
+        list_refusals = 0;
+        list_not_before = {};
+        return;
+    }
+    const std::uint32_t doublings = std::min<std::uint32_t>(list_refusals, 6);
+    if (list_refusals < std::numeric_limits<std::uint32_t>::max()) ++list_refusals;
+    auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::min<std::chrono::minutes>(kListRetry * (1 << doublings), kListRetryCap));
+    wait = std::max<std::chrono::milliseconds>(wait, std::chrono::seconds(refusal->retry_after_secs()));
+    list_not_before = timing.clock->now() + wait;
+}
+
+bool Shared::list_due() {
+    if (list_asked.exchange(false)) return true;
+    return list_refusals == 0 || timing.clock->now() >= list_not_before;
 }
 
 std::string Shared::stored_spelling(const std::string& id) {
@@ -496,7 +569,13 @@ CycleOutcome Shared::cycle(const Session& session) {
             return std::nullopt;
         },
         [&] { return ends_cycle(push_placements(*this, session)); },
-        [&] { return ends_cycle(pull_meetings(*this, session, folders_pulled)); },
+        [&]() -> std::optional<CycleOutcome> {
+            if (!list_due()) {
+                logging::debug(kLogTarget, "the refused meeting list waits", {{"refusals", list_refusals}});
+                return std::nullopt;
+            }
+            return ends_cycle(pull_meetings(*this, session, folders_pulled));
+        },
         [&] { return ends_cycle(fetch_closed_transcripts(*this, session)); },
         [&] { return ends_cycle(fetch_enhanced_notes(*this, session)); },
     };

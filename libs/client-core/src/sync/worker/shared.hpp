@@ -147,9 +147,28 @@ struct Shared : std::enable_shared_from_this<Shared> {
     std::mutex skipped_restores_mutex;
     std::set<std::string> skipped_restores;
 
-    // The pulled lists the listener was last told were refused; only the pulls, on the "meeting-sync"
-    // thread, read and change it.
+    // Bumped by every set_session: what the pulls told belongs to the session it was told in.
+    std::atomic<std::uint64_t> session_generation{0};
+    // The pulled lists the listener was last told were refused in this session, and how many pulls of
+    // each were refused in a row; only the pulls, on the "meeting-sync" thread, read and change them, and
+    // they start anew when `session_generation` moved on since `told_generation`.
+    std::uint64_t told_generation = 0;
     std::set<PulledList> told_refused;
+    std::map<PulledList, std::uint32_t> refused_in_a_row;
+    bool told_store_full = false;
+
+    // The meeting list's wait after a refusal, on the "meeting-sync" thread: a refused list is asked for
+    // again a minute on, doubling to an hour (or after the answer's Retry-After, when longer). A person's
+    // action (sync_now, a new session) sets `list_asked`, and the next cycle asks at once.
+    std::uint32_t list_refusals = 0;
+    utils::SteadyClock::time_point list_not_before{};
+    std::atomic<bool> list_asked{false};
+    static constexpr std::chrono::minutes kListRetry{1};
+    static constexpr std::chrono::minutes kListRetryCap{60};
+    // Notes a refusal of the meeting list (with its answer's Retry-After), or an answer taken (none).
+    void list_answered(const CoreApiError* refusal);
+    // Whether the cycle asks for the meeting list now.
+    bool list_due();
 
     std::mutex watches_mutex;
     std::map<std::string, std::shared_ptr<events::Watch>> watches;
@@ -216,6 +235,10 @@ struct Shared : std::enable_shared_from_this<Shared> {
     LoopState loop;
 
     GiveUpTable& table(Table which);
+
+    // A new session (or none): the slot takes it, and what was given up, skipped or told for the last
+    // one starts anew; the loop wakes for a session.
+    void set_session(const std::optional<Session>& session);
 
     // The meeting id as the store spells it; the id as given when the store does not hold it (or
     // cannot tell). The intake, the live manager and the uploader key their meetings by that spelling.
@@ -325,11 +348,16 @@ StepResult send_end(Shared& shared, const Session& session, const std::string& m
                     const std::optional<meetings::MeetingRecord>& meeting);
 bool settle_end(Shared& shared, const meetings::MeetingRecord& meeting, const StepResult& result);
 
-// Tells the listener of the pulled list's fate when it changed since it was last told: a pull whose answer
-// could not be taken (an error status, over its bound, unreadable) tells true, one whose answer was taken
-// tells false. An answer that never came (unreachable, the session's end) tells nothing: the remote status
-// says that.
-void tell_pull_refused(Shared& shared, PulledList list, bool refused);
+// Tells the listener of the pulled list's fate when it changed since it was last told in this session: a
+// pull whose answer could not be taken (an error status, over its bound, unreadable) tells true, one whose
+// answer was taken tells false. An answer that never came (unreachable, the session's end) tells nothing: the
+// remote status says that. Without `at_once` a refusal is told at its second pull in a row, so that one that
+// a later cycle answers leaves nothing over what is shown (the meeting list over the notes a person reads).
+void tell_pull_refused(Shared& shared, PulledList list, bool refused, bool at_once = true);
+
+// Tells the listener whether what the pulls brought could not be stored for a full disk, when that changed
+// since it was last told in this session.
+void tell_store_full(Shared& shared, bool full);
 
 // Pull passes and their write-backs (pull.cpp).
 StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pulled);

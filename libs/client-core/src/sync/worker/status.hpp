@@ -6,8 +6,8 @@
 #include "feature/names.hpp"
 
 #include <cstdint>
-#include <string>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -78,6 +78,10 @@ class RemoteStatusListener {
     // changes, so that a person whose notes, folders or reminders never arrive is told so instead of
     // waiting. What the store holds stays as it was.
     virtual void pull_refused(PulledList list, bool refused) = 0;
+    // What the pulls brought could not all be stored because the disk is full (true), or all was stored
+    // again (false): told when that changes, so that a person whose notes are missing sees why. The
+    // pulls keep trying each cycle; nothing is shown as complete meanwhile.
+    virtual void store_full(bool full) = 0;
 };
 
 }  // namespace client_core::sync::worker

@@ -136,6 +136,9 @@ MeetingSync::~MeetingSync() {
     shared_->uploader->stop();
     shared_->live->shutdown();
     shared_->tear_down();
+    // A call under way ends now rather than at its limit, so that the threads end with the application;
+    // after the fence, its thread finds the teardown and drops the answer.
+    shared_->api->cancel_calls();
 }
 
 bool MeetingSync::push_audio(const std::string& meeting_id, meetings::AudioChannel channel,
@@ -245,30 +248,13 @@ RemoteStatus MeetingSync::end_meeting(const std::string& id, const utils::Timest
 void MeetingSync::set_session(const std::optional<Session>& session) {
     Shared& s = *shared_;
     logging::info(kLogTarget, "sync session changed", {{"signed_in", session.has_value()}});
-    s.session_slot->set(session);
-    if (session) {
-        {
-            std::lock_guard lock(s.ended_mutex);
-            s.ended_session.reset();
-        }
-        std::lock_guard lock(s.skipped_restores_mutex);
-        s.skipped_restores.clear();
-    }
-    for (Table which : {Table::Meetings, Table::Notes, Table::EnhancedFetch, Table::EnhancedEdits,
-                        Table::Placements, Table::Reminders})
-        s.table(which).clear();
-    if (session) {
-        {
-            std::lock_guard lock(s.flags_mutex);
-            s.flags.wake = true;
-            s.flags.session_changed = true;
-        }
-        s.flags_cv.notify_all();
-        s.uploader->session_changed();
-    }
+    s.set_session(session);
+    if (session) s.uploader->session_changed();
 }
 
 void MeetingSync::sync_now() {
+    // The person asked: a list waiting out a refusal is asked for now.
+    shared_->list_asked.store(true);
     shared_->wake();
 }
 
