@@ -357,7 +357,7 @@ Effect retryRefusedWrites(const AppFeature& feature, State& state) {
             effects.push_back(toPage(element.id, MeetingFeature::SaveRetried{}));
     }
     if (state.recording && state.unsavedMeetings.contains(state.recording->meetingID))
-        effects.push_back(Effect::send(toRecording(RecordingFeature::SaveRetried{})));
+        effects.push_back(Effect::send(toRecording(RecordingFeature::NoteEditing{NoteEditingFeature::SaveRetried{}})));
     const feature::Date editedAt = feature.now();
     for (const auto& [id, held] : state.heldEdits) {
         std::optional<Meeting> ended;
@@ -485,7 +485,7 @@ Effect refreshNotes(const AppFeature& feature, const QUuid& id, std::vector<Page
         }
         if (recordingVersion) {
             Task<std::optional<client_core::NotesCopy>> asking = newer(*recordingVersion);
-            if (const auto copy = co_await asking) send(toRecording(RecordingFeature::NotesReplaced{*copy}));
+            if (const auto copy = co_await asking) send(toRecording(RecordingFeature::NoteEditing{NoteEditingFeature::NotesReplaced{*copy}}));
         }
         if (listVersion) {
             Task<std::optional<client_core::NotesCopy>> asking = newer(*listVersion);
@@ -648,7 +648,7 @@ Effect notesConflicted(const State& state, const NotesConflict& conflict) {
     std::vector<Effect> sends = toPages(RootEffects::meetingPageIDs(state, conflict.meetingID),
                                         MeetingFeature::Conflicted{conflict.editorName, editorIsMe});
     if (state.recording && state.recording->meetingID == conflict.meetingID) {
-        sends.push_back(Effect::send(toRecording(RecordingFeature::Conflicted{conflict.editorName})));
+        sends.push_back(Effect::send(toRecording(RecordingFeature::NoteEditing{NoteEditingFeature::Conflicted{conflict.editorName}})));
     }
     sends.push_back(Effect::send(AppFeature::NotesChanged{conflict.meetingID}));
     return Effect::concatenate(std::move(sends));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Meetings/NoteActionBar.hpp"
+#include "Meetings/NoteEditingFeature.hpp"
 #include "Shared/Meeting.hpp"
 #include "Shared/StorageFailure.hpp"
 #include "Shared/Workspace.hpp"
@@ -26,11 +27,7 @@
 struct MeetingFeature {
     enum class Tab { notes, myNotes, transcript };
 
-    // Someone else edited while the user was writing; their name when known.
-    struct Conflict {
-        std::optional<std::string> editorName;
-        bool operator==(const Conflict&) const = default;
-    };
+    using Conflict = NoteEditingFeature::Conflict;
 
     // Why deleting the note did not happen.
     enum class DeleteProblem { recording, refused, failed };

@@ -14,6 +14,7 @@
 
 #include <feature/attempt.hpp>
 #include <feature/cancel.hpp>
+#include <feature/compose.hpp>
 #include <feature/dependencies.hpp>
 
 #include <algorithm>
@@ -33,7 +34,6 @@ using Send = feature::Send<Action>;
 using CancelID = RecordingFeature::CancelID;
 using feature::Task;
 
-constexpr double kAutosaveDelay = 1;  // seconds after the last edit
 constexpr double kAutoStopTick = 5;   // seconds between checks of the automatic stop
 constexpr double kConfirmStopBelow = 300;
 
@@ -60,31 +60,6 @@ const char* stopReasonName(StopReason reason) {
 }
 
 // --- Effects ---
-
-// One second after the last edit (or at once), the title and notes as they were then, on the version they
-// were typed over. A failed write is reported and leaves the edit pending, so a retry, the next edit or the
-// end of the recording writes it.
-Effect notesAutosave(const State& state, bool debounced = true) {
-    const auto& deps = feature::dependencies();
-    return Effect::run([clock = deps.clock, date = deps.now,
-                        store = feature::dependency<MeetingStoreClient>(), id = state.meetingID,
-                        title = state.title, notes = state.notes, version = state.notesVersion,
-                        debounced](Send send) -> Task<void> {
-               if (debounced) co_await clock->sleep(feature::seconds(kAutosaveDelay));
-               NoteEditing::Text text{id, title, notes, version};
-               const std::optional<StorageFailure> failure =
-                   co_await NoteEditing::write(store, std::move(text), date());
-               if (failure) {
-                   recordingLog().error("notes of recording {} not autosaved: {}",
-                                        Log::pub(Identifiers::upper(id)), Log::pub(failure->description()));
-                   send(Feature::NotesSaveFailed{*failure});
-                   co_return;
-               }
-               recordingLog().debug("notes of recording {} autosaved", Log::pub(Identifiers::upper(id)));
-               send(Feature::NotesSaved{title, notes});
-           })
-        .cancellable(CancelID::notesSave, true);
-}
 
 void logCaptureEvent(const std::string& meeting, const CaptureEvent& event) {
     const auto& log = recordingLog();
@@ -285,7 +260,7 @@ void mergeLine(TranscriptLines& transcript, const TranscriptEntry& entry) {
 
 Effect stop(State& state) {
     state.isConfirmingStop = false;
-    return Effect::merge(Effect::cancel(CancelID::notesSave), Effect::cancel(CancelID::selectInput),
+    return Effect::merge(Effect::cancel(NoteEditingFeature::CancelID::notesSave), Effect::cancel(CancelID::selectInput),
                          Effect::cancel(CancelID::autoStop), stopCapture(state));
 }
 
@@ -307,21 +282,27 @@ Effect microphoneChoice(State& state) {
 
 // --- Actions ---
 
-Effect reduceCase(State& state, const Feature::Binding& binding) {
-    std::visit(
-        [&state](const auto& set) {
-            using S = std::decay_t<decltype(set)>;
-            if constexpr (std::is_same_v<S, Feature::Binding::SetTitle>) {
-                state.title = set.value;
+// The child's reports: an autosave's outcome goes to the root, a new place is written to the store.
+Effect reduceCase(State& state, const Feature::NoteEditing& editing) {
+    const auto* reported = std::get_if<NoteEditingFeature::Delegate>(&editing.action);
+    if (!reported) return Effect::none();
+    return std::visit(
+        [&state](const auto& report) -> Effect {
+            using R = std::decay_t<decltype(report)>;
+            const QUuid& id = state.meetingID;
+            if constexpr (std::is_same_v<R, NoteEditingFeature::Delegate::Stored>) {
+                recordingLog().debug("notes of recording {} autosaved", Log::pub(Identifiers::upper(id)));
+                return Effect::send(delegate(Feature::Delegate::NotesStored{}));
+            } else if constexpr (std::is_same_v<R, NoteEditingFeature::Delegate::StoreFailed>) {
+                recordingLog().error("notes of recording {} not autosaved: {}", Log::pub(Identifiers::upper(id)),
+                                     Log::pub(report.failure.description()));
+                return Effect::send(delegate(Feature::Delegate::StorageFailed{report.failure}));
             } else {
-                static_assert(std::is_same_v<S, Feature::Binding::SetNotes>);
-                state.notes = set.value;
+                static_assert(std::is_same_v<R, NoteEditingFeature::Delegate::Placed>);
+                return moveNote(state);
             }
         },
-        binding.change);
-    state.hasPendingEdit = true;
-    state.conflict = std::nullopt;
-    return notesAutosave(state);
+        reported->action);
 }
 
 Effect reduceCase(State& state, const Feature::CaptureEvent& action) {
@@ -383,54 +364,6 @@ Effect reduceCase(State& state, const Feature::Focus& focus) {
     return Effect::none();
 }
 
-Effect reduceCase(State& state, const Feature::FolderPicked& picked) {
-    if (picked.folder == state.folderID) return Effect::none();
-    state.folderID = picked.folder;
-    return moveNote(state);
-}
-
-Effect reduceCase(State& state, const Feature::TeamPicked& picked) {
-    const PlacementTeam current{state.teamID, state.teamName, state.folders};
-    auto resolved = PlacementTeam::resolve(picked.team, picked.folder, current, state.otherTeams);
-    if (!resolved) return Effect::none();
-    auto& [chosen, others] = *resolved;
-    state.otherTeams = std::move(others);
-    state.teamID = chosen.id;
-    state.teamName = chosen.name;
-    state.folders = chosen.folders;
-    state.folderID = picked.folder;
-    return moveNote(state);
-}
-
-Effect reduceCase(State& state, const Feature::NotesSaved& saved) {
-    if (saved.title == state.title && saved.notes == state.notes) state.hasPendingEdit = false;
-    return Effect::send(delegate(Feature::Delegate::NotesStored{}));
-}
-
-Effect reduceCase(State&, const Feature::NotesSaveFailed& failed) {
-    return Effect::send(delegate(Feature::Delegate::StorageFailed{failed.failure}));
-}
-
-Effect reduceCase(State& state, const Feature::SaveRetried&) {
-    if (!state.hasPendingEdit) return Effect::none();
-    return notesAutosave(state, false);
-}
-
-Effect reduceCase(State& state, const Feature::NotesReplaced& replaced) {
-    const auto& copy = replaced.copy;
-    if (state.hasPendingEdit) state.conflict = MeetingFeature::Conflict{copy.last_edited_by_name};
-    state.title = copy.title;
-    state.notes = copy.notes;
-    state.notesVersion = copy.notes_version;
-    state.hasPendingEdit = false;
-    return Effect::cancel(CancelID::notesSave);
-}
-
-Effect reduceCase(State& state, const Feature::Conflicted& conflicted) {
-    state.conflict = MeetingFeature::Conflict{conflicted.editorName};
-    return Effect::none();
-}
-
 Effect reduceCase(State& state, const Feature::InputsChanged& changed) {
     state.inputs = changed.inputs;
     return microphoneChoice(state);
@@ -487,11 +420,6 @@ Effect reduceCase(State& state, const Feature::TranscriptToggled&) {
 Effect reduceCase(State& state, const Feature::TranscriptClosed&) {
     state.showsTranscript = false;
     state.focusedLine = std::nullopt;
-    return Effect::none();
-}
-
-Effect reduceCase(State& state, const Feature::ConflictDismissed&) {
-    state.conflict = std::nullopt;
     return Effect::none();
 }
 
@@ -564,6 +492,31 @@ std::optional<Folder> RecordingFeature::State::selectedFolder() const {
     return std::nullopt;
 }
 
+NoteEditingFeature::State RecordingFeature::State::noteEditing() const {
+    return NoteEditingFeature::State{meetingID, title,   notes,    notesVersion, hasPendingEdit, conflict,
+                                     teamID,    teamName, folders, folderID,     otherTeams};
+}
+
+void RecordingFeature::State::setNoteEditing(const NoteEditingFeature::State& editing) {
+    title = editing.title;
+    notes = editing.notes;
+    notesVersion = editing.notesVersion;
+    hasPendingEdit = editing.hasPendingEdit;
+    conflict = editing.conflict;
+    teamID = editing.teamID;
+    teamName = editing.teamName;
+    folders = editing.folders;
+    folderID = editing.folderID;
+    otherTeams = editing.otherTeams;
+}
+
 feature::Effect<RecordingFeature::Action> RecordingFeature::reduce(State& state, const Action& action) {
-    return std::visit([&state](const auto& a) { return reduceCase(state, a); }, action);
+    return feature::Compose(state, action)
+        .scope<NoteEditing, NoteEditingFeature>([](const State& s) { return s.noteEditing(); },
+                                                [](State& s, const NoteEditingFeature::State& editing) {
+                                                    s.setNoteEditing(editing);
+                                                })
+        .reduce([](State& s, const Action& a) {
+            return std::visit([&s](const auto& c) { return reduceCase(s, c); }, a);
+        });
 }

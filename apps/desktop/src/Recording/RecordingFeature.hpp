@@ -3,7 +3,7 @@
 // confirmation, the automatic stop's bookkeeping and the marker panel's place.
 #pragma once
 
-#include "Meetings/MeetingFeature.hpp"
+#include "Meetings/NoteEditingFeature.hpp"
 #include "Recording/AudioInputDevice.hpp"
 #include "Recording/AutoStop.hpp"
 #include "Recording/CaptureEvent.hpp"
@@ -40,7 +40,6 @@ struct RecordingFeature {
         feature::Date at;
         bool operator==(const Resumed&) const = default;
     };
-
     struct State {
         QUuid meetingID;
         feature::Date startedAt;
@@ -49,7 +48,7 @@ struct RecordingFeature {
         std::string notes;
         std::int64_t notesVersion = 0;
         bool hasPendingEdit = false;
-        std::optional<MeetingFeature::Conflict> conflict;
+        std::optional<NoteEditingFeature::Conflict> conflict;
         TranscriptLines transcript;  // in the order of the lines' offsets
         bool showsTranscript = false;
         std::optional<QUuid> focusedLine;
@@ -84,6 +83,9 @@ struct RecordingFeature {
         feature::Date runStart() const;
         // The folder of `folders` that `folderID` names, if any.
         std::optional<Folder> selectedFolder() const;
+        // The note's editing as its child feature sees it, and the write back of its outcome.
+        NoteEditingFeature::State noteEditing() const;
+        void setNoteEditing(const NoteEditingFeature::State& editing);
 
         FEATURE_FIELDS(State, meetingID, startedAt, teamID, title, notes, notesVersion, hasPendingEdit,
                        conflict, transcript, showsTranscript, focusedLine, missingChannels,
@@ -132,18 +134,10 @@ struct RecordingFeature {
         bool operator==(const Delegate&) const = default;
     };
 
-    // A view's write of a bound field.
-    struct Binding {
-        struct SetTitle {
-            std::string value;
-            bool operator==(const SetTitle&) const = default;
-        };
-        struct SetNotes {
-            std::string value;
-            bool operator==(const SetNotes&) const = default;
-        };
-        std::variant<SetTitle, SetNotes> change;
-        bool operator==(const Binding&) const = default;
+    // The title, notes, conflict, retry and placement of the note recorded.
+    struct NoteEditing {
+        NoteEditingFeature::Action action;
+        bool operator==(const NoteEditing&) const = default;
     };
     struct CaptureEvent {
         ::CaptureEvent event;
@@ -171,37 +165,6 @@ struct RecordingFeature {
     struct Focus {
         std::vector<std::string> keys;
         bool operator==(const Focus&) const = default;
-    };
-    struct FolderPicked {
-        std::optional<QUuid> folder;
-        bool operator==(const FolderPicked&) const = default;
-    };
-    struct TeamPicked {
-        QUuid team;
-        std::optional<QUuid> folder;
-        bool operator==(const TeamPicked&) const = default;
-    };
-    struct NotesSaved {
-        std::string title;
-        std::string notes;
-        bool operator==(const NotesSaved&) const = default;
-    };
-    // The store refused the autosave; the edit stays pending.
-    struct NotesSaveFailed {
-        StorageFailure failure;
-        bool operator==(const NotesSaveFailed&) const = default;
-    };
-    // The store may take writes again: a pending edit is written at once.
-    struct SaveRetried {
-        bool operator==(const SaveRetried&) const = default;
-    };
-    struct NotesReplaced {
-        client_core::NotesCopy copy;
-        bool operator==(const NotesReplaced&) const = default;
-    };
-    struct Conflicted {
-        std::optional<std::string> editorName;
-        bool operator==(const Conflicted&) const = default;
     };
     struct InputsChanged {
         std::vector<AudioInputDevice> inputs;
@@ -238,9 +201,6 @@ struct RecordingFeature {
     struct TranscriptClosed {
         bool operator==(const TranscriptClosed&) const = default;
     };
-    struct ConflictDismissed {
-        bool operator==(const ConflictDismissed&) const = default;
-    };
     struct BackTapped {
         bool operator==(const BackTapped&) const = default;
     };
@@ -262,14 +222,13 @@ struct RecordingFeature {
     struct AutoStopTick {
         bool operator==(const AutoStopTick&) const = default;
     };
-    FEATURE_CASES(Action,Binding, CaptureEvent, TranscriptLineReceived, TranscriptRestored,
-                                LiveStatusChanged, OpenPrivacySettings, Focus, FolderPicked, TeamPicked,
-                                NotesSaved, NotesSaveFailed, SaveRetried, NotesReplaced, Conflicted, InputsChanged, CallInputsChanged,
-                                InputPicked, MarkerHovered, MarkerPlaced, MarkerMoved, Delegate, StartCapture,
-                                TranscriptToggled, TranscriptClosed, ConflictDismissed, BackTapped,
-                                OpenTapped, StopTapped, StopNow, StopConfirmed, StopCancelled, AutoStopTick);
+    FEATURE_CASES(Action, NoteEditing, CaptureEvent, TranscriptLineReceived, TranscriptRestored,
+                  LiveStatusChanged, OpenPrivacySettings, Focus, InputsChanged, CallInputsChanged, InputPicked,
+                  MarkerHovered, MarkerPlaced, MarkerMoved, Delegate, StartCapture, TranscriptToggled,
+                  TranscriptClosed, BackTapped, OpenTapped, StopTapped, StopNow, StopConfirmed, StopCancelled,
+                  AutoStopTick);
 
-    enum class CancelID { notesSave, selectInput, autoStop };
+    enum class CancelID { selectInput, autoStop };
 
     feature::Effect<Action> reduce(State& state, const Action& action);
 };

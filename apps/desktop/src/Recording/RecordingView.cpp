@@ -184,7 +184,7 @@ MarkdownEditor::Inputs notesInputs(const RecordingViewStore& store) {
             return now ? QString::fromStdString(now->notes) : QString();
         },
         [store](QString text) {
-            store.send(RecordingFeature::Binding{RecordingFeature::Binding::SetNotes{text.toStdString()}});
+            store.send(RecordingFeature::NoteEditing{NoteEditingFeature::Binding{NoteEditingFeature::Binding::SetNotes{text.toStdString()}}});
         }};
     inputs.id = AccessibilityID::recordNotes;
     const State* state = store.state();
@@ -522,16 +522,16 @@ void RecordingView::buildHeader(QWidget* header) {
     ThemeBinding::color(title_, QPalette::Text, Theme::ink);
     ThemeBinding::color(title_, QPalette::PlaceholderText, Theme::inkFaint);
     connect(title_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        send(RecordingFeature::Binding{RecordingFeature::Binding::SetTitle{text.toStdString()}});
+        send(RecordingFeature::NoteEditing{NoteEditingFeature::Binding{NoteEditingFeature::Binding::SetTitle{text.toStdString()}}});
     });
     column->addWidget(title_);
 
     auto* chipRow = new QHBoxLayout;
     chipRow->setSpacing(6);
     chip_ = new FolderChip(
-        {}, [this](std::optional<QUuid> folder) { send(RecordingFeature::FolderPicked{folder}); },
+        {}, [this](std::optional<QUuid> folder) { send(RecordingFeature::NoteEditing{NoteEditingFeature::FolderPicked{folder}}); },
         [this](QUuid team, std::optional<QUuid> folder) {
-            send(RecordingFeature::TeamPicked{team, folder});
+            send(RecordingFeature::NoteEditing{NoteEditingFeature::TeamPicked{team, folder}});
         },
         header);
     chipRow->addWidget(chip_);
@@ -728,7 +728,7 @@ void RecordingView::bindAll() {
                        read(&State::otherTeams), true, false});
     });
     feature::qt::bind(conflictHolder_, store_, [this](feature::qt::Reader<State>& read) {
-        const std::optional<MeetingFeature::Conflict>& conflict = read(&State::conflict);
+        const std::optional<NoteEditingFeature::Conflict>& conflict = read(&State::conflict);
         QLayout* layout = conflictHolder_->layout();
         while (QLayoutItem* item = layout->takeAt(0)) {
             if (QWidget* widget = item->widget()) widget->deleteLater();
@@ -736,7 +736,7 @@ void RecordingView::bindAll() {
         }
         if (conflict)
             layout->addWidget(new ConflictBanner(
-                *conflict, [this] { send(RecordingFeature::ConflictDismissed{}); }, conflictHolder_));
+                *conflict, [this] { send(RecordingFeature::NoteEditing{NoteEditingFeature::ConflictDismissed{}}); }, conflictHolder_));
         conflictHolder_->setVisible(conflict.has_value());
         area_->relayout();
     });

@@ -204,12 +204,12 @@ TEST(RootMeetings, ReplacedTranscriptReachesEveryPageOfTheMeetingBottomFirst) {
 TEST(RootMeetings, ANewNoticeTimeIsTakenAndTheDueNoticesWorkedOutAgain) {
     auto noticeTimeChanged = [](feature::StackElementId page) {
         return AppFeature::Action(AppFeature::PathAction{feature::StackElement<AppPath::Action>{
-            page, AppPath::AccountAction{AccountFeature::Action(
-                      AccountFeature::Delegate{AccountFeature::Delegate::NoticeTimeChanged{DateComponents::hm(7, 30)}})}}});
+            page, AppPath::AccountAction{AccountFeature::Action(AccountFeature::Delegate{
+                      AccountFeature::Delegate::NoticeTimeChanged{DateComponents::hm(7, 30)}})}}});
     };
     State initial = desk();
-    const auto page =
-        initial.path.push(AppPath::AccountPage{AccountFeature::State(initial.account->person, kSession, {}, false)});
+    const auto page = initial.path.push(
+        AppPath::AccountPage{AccountFeature::State(initial.account->person, kSession, {}, false)});
     Clients clients;
     {
         Store store(initial, {}, clients.deps());
@@ -366,7 +366,8 @@ TEST(RootMeetings, ARefusalLastsUntilTheStoreTakesTheMeetingAgain) {
         s.endNotice = AppFeature::EndNotice::noteNotSaved("Standup", true);
         s.refusedWritesRetryArmed = true;
     });
-    store.send(fromRecording(RecordingFeature::NotesSaved{"Standup", ""}));
+    store.send(fromRecording(RecordingFeature::NoteEditing{NoteEditingFeature::NotesSaved{"Standup", ""}}));
+    store.receive<NoteEditingFeature::Delegate>();
     store.receive<AppFeature::Recording>([&](State& s) {
         s.unsavedMeetings.erase(kNew);
         s.refusedWritesRetryArmed = false;

@@ -38,8 +38,8 @@ TEST(RootRefusedWrites, ARecordingsRefusedNotesAndEndAreStoredOnceTheDiskHasRoom
     Store store(initial, {}, clients.deps());
     store.exhaustivity = feature::Exhaustivity::off;
 
-    store.send(
-        fromRecording(RecordingFeature::Binding{RecordingFeature::Binding::SetNotes{"typed while full"}}));
+    store.send(fromRecording(RecordingFeature::NoteEditing{
+        NoteEditingFeature::Binding{NoteEditingFeature::Binding::SetNotes{"typed while full"}}}));
     clients.clock->advance(seconds(1));
     store.settle();
     store.skipReceivedActions();

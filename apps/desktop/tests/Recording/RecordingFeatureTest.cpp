@@ -2,12 +2,12 @@
 // the debounced autosave and its failure, copies from elsewhere, the transcript merge, the stop
 // confirmation, the capture run with its tick and its stop, the automatic stop, the microphone switch, the
 // feeds, the restore of a resumed meeting and the placement of the note.
+#include "Audio/SoundSettingsClient.hpp"
 #include "Base/Log.hpp"
 #include "Recording/AudioCaptureClient.hpp"
 #include "Recording/AudioDevicesClient.hpp"
 #include "Recording/RecordingFeature.hpp"
 #include "Shared/RecordingPreferencesClient.hpp"
-#include "Audio/SoundSettingsClient.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 #include "Sync/MeetingSyncClient.hpp"
 
@@ -36,6 +36,7 @@ using feature::TestStore;
 using Feature = RecordingFeature;
 using State = RecordingFeature::State;
 using Delegate = RecordingFeature::Delegate;
+using Editing = NoteEditingFeature;
 using Calls = std::vector<std::string>;
 
 const QUuid kMeeting = QUuid("{6f9619ff-8b86-d011-b42d-00c04fc964ff}");
@@ -65,8 +66,12 @@ std::vector<double> offsets(const TranscriptLines& lines) {
     return out;
 }
 
-Feature::Binding notesEdit(std::string notes) {
-    return {Feature::Binding::SetNotes{std::move(notes)}};
+Feature::NoteEditing editing(Editing::Action action) {
+    return {std::move(action)};
+}
+
+Feature::NoteEditing notesEdit(std::string notes) {
+    return editing(Editing::Binding{Editing::Binding::SetNotes{std::move(notes)}});
 }
 
 bool is(const Delegate& d, auto c) {
@@ -257,21 +262,23 @@ TEST(RecordingFeature, TimerStartDropsFractionsOfAMillisecond) {
 TEST(RecordingFeature, ThreeEditsWithinASecondWriteOnceASecondAfterTheLast) {
     World world;
     TestStore<Feature> store(recording(), {}, world.deps());
-    store.send(Feature::Conflicted{"Bea"}, [](State& s) { s.conflict = MeetingFeature::Conflict{"Bea"}; });
+    store.send(editing(Editing::Conflicted{"Bea"}), [](State& s) { s.conflict = Editing::Conflict{"Bea"}; });
     store.send(notesEdit("a"), [](State& s) {
         s.notes = "a";
         s.hasPendingEdit = true;
         s.conflict = std::nullopt;
     });
     world.advance(0.4);
-    store.send(Feature::Binding{Feature::Binding::SetTitle{"Plan"}}, [](State& s) { s.title = "Plan"; });
+    store.send(editing(Editing::Binding{Editing::Binding::SetTitle{"Plan"}}),
+               [](State& s) { s.title = "Plan"; });
     world.advance(0.4);
     store.send(notesEdit("abc"), [](State& s) { s.notes = "abc"; });
     world.advance(0.9);
     EXPECT_EQ(world.take(), Calls{}) << "nothing is written before a second has passed since the last edit";
     world.advance(0.1);
     EXPECT_EQ(world.take(), (Calls{"updateNotes Plan|abc|0 at 1.8"}));
-    store.receive<Feature::NotesSaved>([](State& s) { s.hasPendingEdit = false; });
+    store.receive<Editing::NotesSaved>([](State& s) { s.hasPendingEdit = false; });
+    store.receive<Editing::Delegate>();
     store.receive<Delegate>([](const Delegate& d) { return is(d, Delegate::NotesStored{}); });
     world.advance(5);
     EXPECT_EQ(world.take(), Calls{});
@@ -281,10 +288,10 @@ TEST(RecordingFeature, ACopyFromElsewhereWinsOverAPendingEdit) {
     const struct {
         bool pending;
         std::optional<std::string> editor;
-        std::optional<MeetingFeature::Conflict> conflict;
+        std::optional<Editing::Conflict> conflict;
     } cases[] = {
-        {true, "Bea", MeetingFeature::Conflict{"Bea"}},
-        {true, std::nullopt, MeetingFeature::Conflict{std::nullopt}},
+        {true, "Bea", Editing::Conflict{"Bea"}},
+        {true, std::nullopt, Editing::Conflict{std::nullopt}},
         {false, "Bea", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -297,7 +304,7 @@ TEST(RecordingFeature, ACopyFromElsewhereWinsOverAPendingEdit) {
             });
         }
         client_core::NotesCopy copy{"Theirs", "their notes", 4, std::nullopt, c.editor};
-        store.send(Feature::NotesReplaced{copy}, [&](State& s) {
+        store.send(editing(Editing::NotesReplaced{copy}), [&](State& s) {
             s.conflict = c.conflict;
             s.title = "Theirs";
             s.notes = "their notes";
@@ -322,7 +329,8 @@ TEST(RecordingFeature, AFailedAutosaveKeepsTheEditPendingUntilAWriteSucceeds) {
     EXPECT_EQ(world.take(), (Calls{"updateNotes |a|0 at 1.0"}));
     EXPECT_TRUE(log.contains("recording", "notes of recording " + kMeetingText + " not autosaved: diskFull"));
     // The root is told, so the page's banner says so and the write is tried again.
-    store.receive<Feature::NotesSaveFailed>();
+    store.receive<Editing::NotesSaveFailed>();
+    store.receive<Editing::Delegate>();
     store.receive<Delegate>([](const Delegate& d) {
         return is(d, Delegate::StorageFailed{StorageFailure(StorageFailure::Case::diskFull)});
     });
@@ -330,23 +338,26 @@ TEST(RecordingFeature, AFailedAutosaveKeepsTheEditPendingUntilAWriteSucceeds) {
     world.notesFailure.reset();
     store.send(notesEdit("ab"), [](State& s) { s.notes = "ab"; });
     // A save of older texts while the user typed on keeps the edit pending.
-    store.send(Feature::NotesSaved{"", "a"});
+    store.send(editing(Editing::NotesSaved{"", "a"}));
+    store.receive<Editing::Delegate>();
     store.receive<Delegate>([](const Delegate& d) { return is(d, Delegate::NotesStored{}); });
     world.advance(1);
     EXPECT_EQ(world.take(), (Calls{"updateNotes |ab|0 at 2.0"}));
-    store.receive<Feature::NotesSaved>([](State& s) { s.hasPendingEdit = false; });
+    store.receive<Editing::NotesSaved>([](State& s) { s.hasPendingEdit = false; });
+    store.receive<Editing::Delegate>();
     store.receive<Delegate>([](const Delegate& d) { return is(d, Delegate::NotesStored{}); });
 
     // A retry writes nothing while nothing is pending, and a pending edit at once, in place of its autosave.
-    store.send(Feature::SaveRetried{});
+    store.send(editing(Editing::SaveRetried{}));
     EXPECT_EQ(world.take(), Calls{});
     store.send(notesEdit("abc"), [](State& s) {
         s.notes = "abc";
         s.hasPendingEdit = true;
     });
-    store.send(Feature::SaveRetried{});
+    store.send(editing(Editing::SaveRetried{}));
     EXPECT_EQ(world.take(), (Calls{"updateNotes |abc|0 at 2.0"}));
-    store.receive<Feature::NotesSaved>([](State& s) { s.hasPendingEdit = false; });
+    store.receive<Editing::NotesSaved>([](State& s) { s.hasPendingEdit = false; });
+    store.receive<Editing::Delegate>();
     store.receive<Delegate>([](const Delegate& d) { return is(d, Delegate::NotesStored{}); });
     world.advance(2);
     EXPECT_EQ(world.take(), Calls{}) << "the autosave the retry replaced writes nothing";
@@ -701,23 +712,25 @@ TEST(RecordingFeature, PlacingTheNoteWritesOnlyOnceTheMeetingBegan) {
     s.folders = {Folder{kFolder, kTeam, "Design", 0}};
     s.otherTeams = {PlacementTeam{kOtherTeam, "Acme", {Folder{kOtherFolder, kOtherTeam, "Sales", 0}}}};
     TestStore<Feature> store(s, {}, world.deps());
-    store.send(Feature::FolderPicked{kFolder}, [](State& s) { s.folderID = kFolder; });
-    store.send(Feature::FolderPicked{kFolder});
-    store.send(Feature::TeamPicked{kOtherTeam, kFolder});    // a folder of another team
-    store.send(Feature::TeamPicked{kFolder, std::nullopt});  // not a team on offer
+    store.send(editing(Editing::FolderPicked{kFolder}), [](State& s) { s.folderID = kFolder; });
+    store.receive<Editing::Delegate>();
+    store.send(editing(Editing::FolderPicked{kFolder}));
+    store.send(editing(Editing::TeamPicked{kOtherTeam, kFolder}));    // a folder of another team
+    store.send(editing(Editing::TeamPicked{kFolder, std::nullopt}));  // not a team on offer
     EXPECT_EQ(world.take(), Calls{});
 
     State begun = store.state();
     begun.hasBegun = true;
     TestStore<Feature> after(begun, {}, world.deps());
     world.placeFailure = StorageFailure(StorageFailure::Case::diskFull);
-    after.send(Feature::TeamPicked{kOtherTeam, kOtherFolder}, [&](State& s) {
+    after.send(editing(Editing::TeamPicked{kOtherTeam, kOtherFolder}), [&](State& s) {
         s.otherTeams = {PlacementTeam{kTeam, "Personal", {Folder{kFolder, kTeam, "Design", 0}}}};
         s.teamID = kOtherTeam;
         s.teamName = "Acme";
         s.folders = {Folder{kOtherFolder, kOtherTeam, "Sales", 0}};
         s.folderID = kOtherFolder;
     });
+    after.receive<Editing::Delegate>();
     EXPECT_EQ(world.take(),
               (Calls{"place 0b8c2a3e-0000-4000-8000-0000000000bb 0b8c2a3e-0000-4000-8000-0000000000f2"}));
     EXPECT_TRUE(log.contains("recording", "the recording was not moved: diskFull"));
@@ -758,8 +771,9 @@ TEST(RecordingFeature, SmallActionsChangeTheirFieldsAndReport) {
     store.receive<Delegate>([](const Delegate& d) { return is(d, Delegate::HideRequested{}); });
     store.send(Feature::OpenTapped{});
     store.receive<Delegate>([](const Delegate& d) { return is(d, Delegate::ShowRequested{}); });
-    store.send(Feature::Conflicted{std::nullopt}, [](State& s) { s.conflict = MeetingFeature::Conflict{}; });
-    store.send(Feature::ConflictDismissed{}, [](State& s) { s.conflict = std::nullopt; });
+    store.send(editing(Editing::Conflicted{std::nullopt}),
+               [](State& s) { s.conflict = Editing::Conflict{}; });
+    store.send(editing(Editing::ConflictDismissed{}), [](State& s) { s.conflict = std::nullopt; });
     EXPECT_EQ(world.take(), (Calls{"setMarkerY 0.200000", "open settings system"}));
 }
 

@@ -53,8 +53,8 @@ TEST(RecordingKeyboard, ANewNoteOpensWithTheKeyboardInItsTitleANamedOneInItsNote
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("recordTitle"));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Standup"));
         ASSERT_FALSE(w.held.sent.empty());
-        EXPECT_EQ(w.held.sent.back(),
-                  Feature::Action(Feature::Binding{Feature::Binding::SetTitle{"Standup"}}));
+        EXPECT_EQ(w.held.sent.back(), Feature::Action(Feature::NoteEditing{NoteEditingFeature::Binding{
+                                          NoteEditingFeature::Binding::SetTitle{"Standup"}}}));
     }
     {
         Window w("Weekly sync");

@@ -5,6 +5,8 @@
 
 #include "Recording/RecordingView.hpp"
 
+#include <feature/case_path.hpp>
+
 #include <QUuid>
 
 #include <functional>
@@ -50,7 +52,7 @@ struct HeldRecording {
     std::vector<Case> sentOf() const {
         std::vector<Case> found;
         for (const Action& action : sent)
-            if (const auto* c = std::get_if<Case>(&action)) found.push_back(*c);
+            if (const auto* c = feature::find<Case>(action)) found.push_back(*c);
         return found;
     }
 };

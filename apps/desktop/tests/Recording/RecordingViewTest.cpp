@@ -35,6 +35,7 @@ namespace {
 using Feature = RecordingFeature;
 using State = Feature::State;
 using Action = Feature::Action;
+using Editing = NoteEditingFeature;
 
 TranscriptEntry line(Speaker speaker, std::uint64_t seq, double offset, std::string text, bool committed) {
     TranscriptEntry entry;
@@ -101,7 +102,7 @@ TEST(RecordingView, ControlsSendTheirActions) {
         s.folders = {Folder{design, s.teamID, "Design", 0x2E7D66}};
         s.otherTeams = {PlacementTeam{other, "Studio", {Folder{otherFolder, other, "Clients", 0xB3361C}}}};
         s.showsTranscript = true;
-        s.conflict = MeetingFeature::Conflict{std::string("Ana")};
+        s.conflict = Editing::Conflict{std::string("Ana")};
         s.missingChannels = {AudioChannel::System, AudioChannel::Mic};
     });
     struct Row {
@@ -130,26 +131,28 @@ TEST(RecordingView, ControlsSendTheirActions) {
         {"stop", click("recordStop"), Feature::StopTapped{}},
         {"toggle", click("transcriptToggle"), Feature::TranscriptToggled{}},
         {"close", click("transcriptClose"), Feature::TranscriptClosed{}},
-        {"conflict dismiss", click("noteConflictDismiss"), Feature::ConflictDismissed{}},
+        {"conflict dismiss", click("noteConflictDismiss"),
+         Feature::NoteEditing{Editing::ConflictDismissed{}}},
         {"mic settings", click("captureBannerOpenMicSettings"),
          Feature::OpenPrivacySettings{AudioChannel::Mic}},
         {"apps settings", click("captureBannerOpenSystemSettings"),
          Feature::OpenPrivacySettings{AudioChannel::System}},
-        {"folder", choose({"Design"}), Feature::FolderPicked{design}},
-        {"no folder", choose({"No folder, only you"}), Feature::FolderPicked{std::nullopt}},
+        {"folder", choose({"Design"}), Feature::NoteEditing{Editing::FolderPicked{design}}},
+        {"no folder", choose({"No folder, only you"}),
+         Feature::NoteEditing{Editing::FolderPicked{std::nullopt}}},
         {"team folder", choose({"Another team", "Studio", "Clients"}),
-         Feature::TeamPicked{other, otherFolder}},
+         Feature::NoteEditing{Editing::TeamPicked{other, otherFolder}}},
         {"team only", choose({"Another team", "Studio", "No folder, only you"}),
-         Feature::TeamPicked{other, std::nullopt}},
+         Feature::NoteEditing{Editing::TeamPicked{other, std::nullopt}}},
         {"title", [&] { QTest::keyClicks(page.find<QLineEdit>("recordTitle"), "W"); },
-         Feature::Binding{Feature::Binding::SetTitle{"W"}}},
+         Feature::NoteEditing{Editing::Binding{Editing::Binding::SetTitle{"W"}}}},
         {"notes",
          [&] {
              EXPECT_TRUE(clickInto(page.notes()));
              QTest::keyClicks(QApplication::focusWidget(), "x");
              QApplication::processEvents();
          },
-         Feature::Binding{Feature::Binding::SetNotes{"x"}}},
+         Feature::NoteEditing{Editing::Binding{Editing::Binding::SetNotes{"x"}}}},
         {"command full stop", [&] { QTest::keyClick(page.notes(), Qt::Key_Period, Qt::ControlModifier); },
          Feature::StopTapped{}},
         {"command bracket", [&] { QTest::keyClick(page.notes(), Qt::Key_BracketLeft, Qt::ControlModifier); },
@@ -280,7 +283,7 @@ TEST(RecordingView, BannersShowOnlyWhatIsWrong) {
     page.held.change([](State& s) {
         s.missingChannels = {AudioChannel::Mic};
         s.liveTranscriptDown = true;
-        s.conflict = MeetingFeature::Conflict{};
+        s.conflict = Editing::Conflict{};
     });
     EXPECT_TRUE(page.find<QWidget>("captureBanner")->isVisible());
     EXPECT_TRUE(page.find<QWidget>("liveTranscriptBanner")->isVisible());
@@ -313,8 +316,8 @@ TEST(RecordingView, BannersShowOnlyWhatIsWrong) {
 TEST(RecordingView, NotesAreTheMarkdownEditorAndItsEchoRebuildsNothing) {
     Page page;
     page.held.apply = [](State& s, const Action& action) {
-        if (const auto* b = std::get_if<Feature::Binding>(&action))
-            if (const auto* notes = std::get_if<Feature::Binding::SetNotes>(&b->change))
+        if (const auto* b = feature::find<Editing::Binding>(action))
+            if (const auto* notes = std::get_if<Editing::Binding::SetNotes>(&b->change))
                 s.notes = notes->value;
     };
     MarkdownEditor* editor = page.notesEditor();
@@ -326,7 +329,7 @@ TEST(RecordingView, NotesAreTheMarkdownEditorAndItsEchoRebuildsNothing) {
     QTest::keyClicks(QApplication::focusWidget(), "# Plan");
     QApplication::processEvents();
     EXPECT_EQ(page.held.state->notes, "# Plan");
-    EXPECT_EQ(page.held.sentOf<Feature::Binding>().size(), 6u);
+    EXPECT_EQ(page.held.sentOf<Editing::Binding>().size(), 6u);
     EXPECT_EQ(editor->editor()->rebuilds(), rebuilds) << "the store's echo of the typing loads nothing";
 
     // Notes from elsewhere replace the text.
@@ -345,8 +348,8 @@ TEST(RecordingView, NotesAreTheMarkdownEditorAndItsEchoRebuildsNothing) {
 TEST(RecordingView, TheTypedLineStaysClearOfTheBar) {
     Page page;
     page.held.apply = [](State& s, const Action& action) {
-        if (const auto* b = std::get_if<Feature::Binding>(&action))
-            if (const auto* notes = std::get_if<Feature::Binding::SetNotes>(&b->change))
+        if (const auto* b = feature::find<Editing::Binding>(action))
+            if (const auto* notes = std::get_if<Editing::Binding::SetNotes>(&b->change))
                 s.notes = notes->value;
     };
     page.view->resize(860, 560);
