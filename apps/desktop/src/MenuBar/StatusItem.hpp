@@ -29,6 +29,8 @@ class StatusItem {
     virtual bool isHosted() const = 0;
     // The colour of the bar behind the icon, where the host lets it be read.
     virtual std::optional<QColor> barColor() const { return std::nullopt; }
+    // What is happening, for the icon's tooltip; `recording` asks the host for attention.
+    virtual void setActivity(bool recording, const QString& text) = 0;
 
     // A left click on the icon, at the point the host gave (StatusNotifierItem's Activate); a right click too
     // while `menuRequested` is unset.

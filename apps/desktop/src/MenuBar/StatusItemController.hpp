@@ -20,6 +20,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -59,6 +60,8 @@ struct TrayState {
     std::int64_t windowRequests = 0;
     bool isConfirmingStop = false;
     bool isRecording = false;
+    // Where the recording's timer counts from, while one runs.
+    std::optional<feature::Date> recordingSince;
     bool showsMarker = false;
     bool isAppActive = false;
     friend bool operator==(const TrayState&, const TrayState&) = default;
@@ -96,6 +99,8 @@ class StatusItemController : public QObject {
         // Shows the marker of the recording, or hides it with none.
         std::function<void(const std::optional<RecordingViewStore>&)> marker;
         std::function<bool()> reduceMotion;
+        // The clock the icon's tooltip counts a recording by; unset, the system's.
+        std::function<feature::Date()> now;
 
         // The live desktop around the main window.
         static Platform live(QWidget* mainWindow);
@@ -158,6 +163,8 @@ class StatusItemController : public QObject {
     void closeForOutside();
     bool isInsidePanel(const QWidget* window) const;
     QRect anchor() const;
+    // The icon's tooltip and status: what is happening, recording and for how long.
+    void renderActivity();
 
     const MenuBarViewStore& menuBar() const { return inputs_.panel.menuBar; }
 
@@ -170,6 +177,8 @@ class StatusItemController : public QObject {
     NoticesFeature::State renderedNotices_;
     std::optional<Glue> glue_;
     int iconState_ = -1;
+    std::optional<feature::Date> recordingSince_;
+    QTimer* activityClock_;
     MenuBarIcon::BarScheme barScheme_;
     qreal scrollLimit_ = 420;
     AnchoredPanel* panel_;

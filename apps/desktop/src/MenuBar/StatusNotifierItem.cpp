@@ -226,7 +226,16 @@ QString StatusNotifierItem::iconThemePath() const {
 }
 
 TrayToolTip StatusNotifierItem::toolTip() const {
-    return {iconName_, {}, toolTip_, {}};
+    return {iconName_, {}, toolTip_, activity_};
+}
+
+void StatusNotifierItem::setActivity(bool recording, const QString& text) {
+    const bool statusChanged = recording != recording_;
+    const bool textChanged = text != activity_;
+    recording_ = recording;
+    activity_ = text;
+    if (statusChanged) emit NewStatus(status());
+    if (textChanged) emit NewToolTip();
 }
 
 void StatusNotifierItem::Activate(int x, int y) {

@@ -87,6 +87,8 @@ class StatusNotifierItem : public QObject {
     QString serviceName() const { return serviceName_; }
 
     void setIcon(int state, std::optional<ColorScheme> scheme, const QString& toolTip);
+    // The tooltip's text, and whether the item needs attention (a recording runs).
+    void setActivity(bool recording, const QString& text);
 
     // The host's click, at the point it gave.
     std::function<void(std::optional<QPoint>)> activated;
@@ -98,7 +100,10 @@ class StatusNotifierItem : public QObject {
     QString category() const { return QStringLiteral("ApplicationStatus"); }
     QString id() const { return QStringLiteral("pelmoset"); }
     QString title() const { return QStringLiteral("pelmoset"); }
-    QString status() const { return QStringLiteral("Active"); }
+    // NeedsAttention while recording.
+    QString status() const {
+        return recording_ ? QStringLiteral("NeedsAttention") : QStringLiteral("Active");
+    }
     int windowId() const { return 0; }
     QString iconThemePath() const;
     QString iconName() const { return iconName_; }
@@ -136,6 +141,8 @@ class StatusNotifierItem : public QObject {
     bool hasWatcher_ = false;
     bool registered_ = false;
     bool hostRegistered_ = false;
+    bool recording_ = false;
+    QString activity_;
     // Counts the watchers seen: an answer or a retry meant for an earlier one is dropped.
     int generation_ = 0;
     int retryMs_ = kFirstRetryMs;

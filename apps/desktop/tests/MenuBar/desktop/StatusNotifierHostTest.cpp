@@ -2,6 +2,7 @@
 // host (the bar that draws the items) is registered with it, followed through the watcher's host signals.
 // The watcher is the test's own, on its own connection to the private session bus.
 #include "MenuBar/StatusItem.hpp"
+#include "MenuBar/StatusNotifierItem.hpp"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -37,11 +38,24 @@ class HostedWatcher : public QDBusVirtualObject {
     }
     bool answers = true;
     int items = 0;
+    QString item;  // the bus name of the last item that registered
+
+    // A property of that item's, read over the bus.
+    QVariant itemProperty(const QString& property) const {
+        QDBusMessage get = QDBusMessage::createMethodCall(item, QStringLiteral("/StatusNotifierItem"),
+                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          QStringLiteral("Get"));
+        get << QStringLiteral("org.kde.StatusNotifierItem") << property;
+        const QDBusMessage reply = bus_.call(get, QDBus::Block, 5000);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
+        return reply.arguments().first().value<QDBusVariant>().variant();
+    }
 
     QString introspect(const QString&) const override { return {}; }
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
         if (message.member() == "RegisterStatusNotifierItem") {
             ++items;
+            item = message.service();
             connection.send(message.createReply());
             return true;
         }
@@ -101,6 +115,40 @@ TEST(StatusNotifierHost, AWatcherCountsAsATrayOnlyWhileAHostIsRegisteredWithIt) 
         watcher.setHost(true);
         QTest::qWait(500);
         EXPECT_FALSE(item->isHosted());
+    }
+    QDBusConnection::disconnectFromBus(name);
+}
+
+// The item says what is happening, as the hosts that draw it read it: its tooltip's text, and NeedsAttention
+// while a recording runs.
+TEST(StatusNotifierHost, TheItemsTooltipAndStatusSayWhetherItRecords) {
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (source scripts/test-services)";
+    if (QDBusConnection::sessionBus().interface()->isServiceRegistered(kWatcher))
+        GTEST_SKIP() << "another watcher is on the bus";
+    const QString name = QStringLiteral("test-status-watcher");
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        HostedWatcher watcher(bus);
+        ASSERT_TRUE(watcher.start());
+        std::unique_ptr<StatusItem> item = StatusItem::tray();
+        ASSERT_TRUE(waitUntil([&] { return watcher.items == 1; })) << "the item never registered";
+        const auto tipText = [&] {
+            return qdbus_cast<TrayToolTip>(watcher.itemProperty(QStringLiteral("ToolTip"))).text;
+        };
+        struct Step {
+            bool recording;
+            const char* text;
+            const char* status;
+        };
+        for (const Step& step :
+             {Step{true, "Recording for 3 min", "NeedsAttention"}, Step{false, "Not recording", "Active"}}) {
+            SCOPED_TRACE(step.text);
+            item->setActivity(step.recording, QString::fromUtf8(step.text));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(watcher.itemProperty(QStringLiteral("Status")).toString(), step.status);
+            EXPECT_EQ(tipText(), step.text);
+        }
     }
     QDBusConnection::disconnectFromBus(name);
 }
