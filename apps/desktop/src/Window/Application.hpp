@@ -52,6 +52,9 @@ class Application {
 
     // The quit has begun (the store was told by the root view).
     bool quitting_ = false;
+    // Launched at login (XdgAutostartEntry::kLoginArgument): the window waits, hidden, for a tray host to
+    // show the icon, and comes only when none does in time.
+    bool waitsForTray_ = false;
     // The meetings whose notes or audio the store refused were logged at the quit.
     bool refusedLogged_ = false;
 };
