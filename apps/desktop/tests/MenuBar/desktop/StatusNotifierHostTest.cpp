@@ -7,6 +7,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
@@ -40,13 +41,18 @@ class HostedWatcher : public QDBusVirtualObject {
     int items = 0;
     QString item;  // the bus name of the last item that registered
 
-    // A property of that item's, read over the bus.
+    // A property of that item's, read over the bus; the item answers from this process's own main loop,
+    // which runs meanwhile.
     QVariant itemProperty(const QString& property) const {
         QDBusMessage get = QDBusMessage::createMethodCall(item, QStringLiteral("/StatusNotifierItem"),
                                                           QStringLiteral("org.freedesktop.DBus.Properties"),
                                                           QStringLiteral("Get"));
         get << QStringLiteral("org.kde.StatusNotifierItem") << property;
-        const QDBusMessage reply = bus_.call(get, QDBus::Block, 5000);
+        QDBusPendingCall call = bus_.asyncCall(get, 5000);
+        QElapsedTimer waited;
+        waited.start();
+        while (!call.isFinished() && waited.elapsed() < 6000) QTest::qWait(10);
+        const QDBusMessage reply = call.reply();
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
         return reply.arguments().first().value<QDBusVariant>().variant();
     }
