@@ -3,6 +3,7 @@
 #include "logging/logging.hpp"
 #include "meetings/file_lock.hpp"
 #include "meetings/held_audio.hpp"
+#include "meetings/held_notes.hpp"
 #include "meetings/salvage.hpp"
 #include "meetings/schema.hpp"
 #include "sql/builder.hpp"
@@ -251,6 +252,11 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
         }
     }
 
+    // Notes typed while a previous run found the store locked.
+    const std::string held_notes = held_notes_path(path);
+    if (const std::size_t written = write_held_notes(*conn, held_notes); written > 0)
+        logging::info(kLogTarget, "notes held aside by a previous run written", {{"edits", written}});
+
     std::int64_t ended = 0;
     std::vector<std::string> recovered;
     try {
@@ -276,6 +282,7 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
     store->kept_damaged_file_ = std::move(kept);
     store->ended_at_open_ = std::move(recovered);
     store->held_audio_file_ = held;
+    store->held_notes_file_ = held_notes;
     store->file_ = named;
     if (store->file_lock_) watch_file(**store->connection_.lock(), *store->file_lock_, named);
     if (deferred) {
