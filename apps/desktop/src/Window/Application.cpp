@@ -24,6 +24,7 @@
 
 #include <malloc.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -191,6 +192,17 @@ void Application::start() {
 }
 
 void Application::quitNow() {
+    if (std::exchange(draining_, true)) return;
+    // Keys the display already sent reach the editor before the quit's save: a quit by a signal or the
+    // session's end comes ahead of a backlog of fast typing, which would otherwise be lost. Bounded as the
+    // quit's wait is; the window still takes them while it drains.
+    QElapsedTimer drained;
+    drained.start();
+    QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+    while (loop && drained.elapsed() < kQuitWriteWait.count() &&
+           loop->processEvents(QEventLoop::ExcludeSocketNotifiers)) {
+    }
+    draining_ = false;
     window_.hide();
     QCoreApplication::quit();
 }

@@ -55,6 +55,8 @@ class Application {
     // Launched at login (XdgAutostartEntry::kLoginArgument): the window waits, hidden, for a tray host to
     // show the icon, and comes only when none does in time.
     bool waitsForTray_ = false;
+    // The quit delivers the input already received first; a quit asked meanwhile is that one.
+    bool draining_ = false;
     // The meetings whose notes or audio the store refused were logged at the quit.
     bool refusedLogged_ = false;
 };
