@@ -58,6 +58,7 @@ class TrayStatusItem : public StatusItem {
             embedded_->setToolTip(embeddedToolTip());
         }
     }
+    void setMenu(std::vector<TrayMenuEntry> entries) override { notifier_.setMenu(std::move(entries)); }
     void setActivity(bool recording, const QString& text) override {
         activity_ = text;
         notifier_.setActivity(recording, text);

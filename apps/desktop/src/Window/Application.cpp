@@ -213,6 +213,9 @@ void Application::installStatusItem() {
     if (statusItem_) return;
     std::unique_ptr<StatusItem> item = StatusItem::tray();
     item->menuRequested = [this](std::optional<QPoint> at) { showTrayMenu(at); };
+    // The same entries for the hosts that draw only the menu the item exports.
+    item->setMenu({{Texts::tr("Open pelmoset"), [this] { openFromTray(); }},
+                   {Texts::tr("Quit pelmoset"), [this] { quitRequest_.ask(); }}});
     statusItem_ = std::make_unique<StatusItemController>(
         RootMenuBar::statusItem(store_.view()), std::move(item),
         StatusItemController::Platform::live(&window_),
@@ -251,6 +254,12 @@ void Application::installStatusItem() {
         });
 }
 
+void Application::openFromTray() {
+    window_.showNormal();
+    window_.raise();
+    window_.activateWindow();
+}
+
 void Application::showTrayMenu(std::optional<QPoint> at) {
     QMenu menu;
     menu.setObjectName(QStringLiteral("trayMenu"));
@@ -262,9 +271,7 @@ void Application::showTrayMenu(std::optional<QPoint> at) {
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     QAction* chosen = menu.exec(at.value_or(QCursor::pos()));
     if (chosen == open) {
-        window_.showNormal();
-        window_.raise();
-        window_.activateWindow();
+        openFromTray();
     } else if (chosen == quit) {
         quitRequest_.ask();
     }

@@ -44,6 +44,7 @@ class Application {
     void installStatusItem();
     // The tray icon's menu: open the window, quit.
     void showTrayMenu(std::optional<QPoint> at);
+    void openFromTray();
     // Every quit ends here: the window goes first, so the quit's closing of windows reaches no question.
     void quitNow();
     // Waits, bounded, until the quit's writes of pending edits have ended; logs what was not written, and
