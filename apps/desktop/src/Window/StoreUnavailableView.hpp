@@ -14,5 +14,6 @@ class StoreUnavailableView : public QWidget {
     // `setAside` is the page's offer to set an unreadable file aside and start again from the server;
     // `setAsideFailed` says a try of it failed.
     StoreUnavailableView(const StorageFailure& failure, const QString& storePath,
-                         std::function<void()> setAside, bool setAsideFailed, QWidget* parent = nullptr);
+                         std::function<void()> setAside = {}, bool setAsideFailed = false,
+                         QWidget* parent = nullptr);
 };
