@@ -87,6 +87,8 @@ std::string AppFeature::EndNotice::title() const {
             return Texts::localized("A note isn't being saved");
         case Kind::damagedStoreKept:
             return Texts::localized("Your notes' file was damaged");
+        case Kind::storeSetAside:
+            return Texts::localized("Your notes' file was set aside");
     }
     return {};
 }
@@ -130,6 +132,12 @@ std::string AppFeature::EndNotice::message() const {
                 Texts::localized("pelmoset made a new one and copied into it what could still be "
                                  "read of the notes and audio not yet sent; your synced notes "
                                  "come back from the server. The damaged file was kept at %1"),
+                detail);
+        case Kind::storeSetAside:
+            return withDetail(
+                Texts::localized("pelmoset started again with a new file, and your synced notes come back "
+                                 "from the server. Notes and changes not yet sent to the server are only in "
+                                 "the file set aside, kept at %1"),
                 detail);
     }
     return {};
@@ -222,8 +230,8 @@ struct Owner;
 #define ROOT_OWNS(Area, ...) FEATURE_FOR_EACH(ROOT_OWNER, Area, __VA_ARGS__)
 
 ROOT_OWNS(RootLaunch, Task, Updates, AppBecameActive, AppResignedActive, SystemWillSleep, WillTerminate,
-          QuitWritten, RemoteStatusChanged, PullRefused, AccountLoaded, DamagedStoreKept, MeFinished,
-          AccountAdopted)
+          QuitWritten, RemoteStatusChanged, PullRefused, AccountLoaded, StoreSetAsideTapped, StoreSetAside,
+          DamagedStoreKept, MeFinished, AccountAdopted)
 ROOT_OWNS(RootMeetings, MeetingsLoaded, MeetingsLoadFailed, MeetingSaveFailed, MeetingEndSaveFailed,
           HeldWritesRewritten, RefusedWritesRetried, RecordingBegun, TranscriptReplaced, EnhancedNotesChanged,
           MeetingTitleChanged, MeetingRetitled, NotesChanged, NotesRefreshed, NotesConflicted,

@@ -174,11 +174,12 @@ struct AppFeature : AppDependencies {
             invitationUnavailable,
             folderNotDeleted,
             noteNotSaved,
-            damagedStoreKept
+            damagedStoreKept,
+            storeSetAside
         };
         Kind kind = Kind::disconnected;
         MeetingFeature::DeleteProblem problem = MeetingFeature::DeleteProblem::failed;  // of `noteNotDeleted`
-        // The note's title (`noteNotSaved`), the kept file's path (`damagedStoreKept`).
+        // The note's title (`noteNotSaved`), the kept file's path (`damagedStoreKept`, `storeSetAside`).
         std::string detail;
         bool diskFull = false;  // of `noteNotSaved`
 
@@ -191,6 +192,9 @@ struct AppFeature : AppDependencies {
         }
         static EndNotice damagedStoreKept(std::string path) {
             return {Kind::damagedStoreKept, MeetingFeature::DeleteProblem::failed, std::move(path), false};
+        }
+        static EndNotice storeSetAside(std::string path) {
+            return {Kind::storeSetAside, MeetingFeature::DeleteProblem::failed, std::move(path), false};
         }
 
         // The alert's title and message, as localisation keys looked up in the current locale.
@@ -269,6 +273,8 @@ struct AppFeature : AppDependencies {
         // anything else.
         std::optional<StorageFailure> storeFailure;
         std::string storeFile;
+        // Setting that file aside failed: the page says so and the file stays where it was.
+        bool storeSetAsideFailed = false;
         client_core::RemoteStatus remoteStatus = client_core::RemoteStatus::Available;
         std::optional<Session> session;
         std::optional<Account> account;
@@ -358,7 +364,8 @@ struct AppFeature : AppDependencies {
                                 isWipingLocalData, recording, showsRecording, windowRequests, markerEnabled,
                                 destination, signIn, naming, permissions, updates, remindersUI, noticeTime,
                                 notices, menuBar, reminderClockSince, snoozes, heldEdits, followingPages,
-                                refusedWritesRetryArmed, endedAtOpen, writingAtQuit, storeFailure, storeFile)
+                                refusedWritesRetryArmed, endedAtOpen, writingAtQuit, storeFailure, storeFile,
+                                storeSetAsideFailed)
     };
 
     // MARK: actions
@@ -587,6 +594,10 @@ struct AppFeature : AppDependencies {
         // The meetings the store's open ended because a previous run left them recording.
         std::vector<QUuid> endedAtOpen;
     };
+    // The store's unreadable file was renamed aside under `kept` (none: it could not be) for a new store.
+    struct StoreSetAside {
+        std::optional<std::string> kept;
+    };
     // The store's integrity check, left for after the launch's first list, set its damaged file aside
     // under this path and made a new one.
     struct DamagedStoreKept {
@@ -653,8 +664,10 @@ struct AppFeature : AppDependencies {
     // The session has been let go.
     struct SignedOut {};
     struct BannerSignInTapped {};
+    // The page of a store that cannot be opened: set its file aside and start again from the server.
+    struct StoreSetAsideTapped {};
 
-    // The 66 cases with a payload, then the 30 without.
+    // The 67 cases with a payload, then the 31 without.
     FEATURE_CASES(Action, CallInputsChanged, NoticeResponseAction, Notices, MenuBar, MeetingsLoaded,
                   RemindersLoaded, ListSaved, ListSuggestionAccepted, RemindersChanged, FoldersLoaded,
                   MeetingsLoadFailed, MeetingSaveFailed, MeetingEndSaveFailed, HeldWritesRewritten,
@@ -666,7 +679,7 @@ struct AppFeature : AppDependencies {
                   SidebarItemSelected, SidebarSectionToggled, TeamBlockToggled, TeamMenuToggled, TeamCreated,
                   CreateFolderTapped, FolderCreated, FolderEditTapped, FolderUpdated, FolderDeleteTapped,
                   FolderDeleted, FolderPeopleLoaded, TeamSettingsTapped, InvitationTapped, SearchQueryChanged,
-                  DestinationAction, PathAction, Recording, AccountLoaded, DamagedStoreKept, MeFinished,
+                  DestinationAction, PathAction, Recording, AccountLoaded, StoreSetAside, DamagedStoreKept, MeFinished,
                   AccountAdopted, UrlOpened, InvitationPreviewed, SignIn, Naming, Permissions, Updates, Task,
                   AppBecameActive, AppResignedActive, SystemWillSleep, SystemDidWake, ReminderClockFired,
                   FoldersChanged, WillTerminate, QuitWritten, RefusedWritesRetried, MeetingDeleteConfirmed,
@@ -674,7 +687,7 @@ struct AppFeature : AppDependencies {
                   TeamMenuDismissed, CreateTeamTapped, FolderDeleteConfirmed, FolderDeleteCancelled,
                   AccountMenuToggled, AccountTapped, PermissionsTapped, SignOutTapped, SignOutConfirmed,
                   SignOutCancelled, EndNoticeDismissed, AccountDeleted, LocalDataWiped, SignedOut,
-                  BannerSignInTapped);
+                  BannerSignInTapped, StoreSetAsideTapped);
 
     // The root's step: its children reduce their own cases first, then the root's handlers by area.
     feature::Effect<Action> reduce(State& state, const Action& action);
@@ -682,7 +695,7 @@ struct AppFeature : AppDependencies {
 
 FEATURE_NAMES(AppFeature::AccountStatus, loading, signedOut, ready, sessionEnded)
 FEATURE_NAMES(AppFeature::EndNotice::Kind, noteNotDeleted, disconnected, accountDeleted, invitationGone,
-              invitationUnavailable, folderNotDeleted, noteNotSaved, damagedStoreKept)
+              invitationUnavailable, folderNotDeleted, noteNotSaved, damagedStoreKept, storeSetAside)
 
 std::string describe(const AppFeature::StorageStatus& status);
 std::string describe(AppFeature::AccountStatus status);

@@ -733,6 +733,32 @@ Effect on(const AppFeature& feature, State& state, const AppFeature::AccountLoad
     return accountLoaded(feature, state, loaded);
 }
 
+// The file goes aside only while no store has it open: the launch's open failed, so none has.
+Effect on(const AppFeature& feature, State& state, const AppFeature::StoreSetAsideTapped&) {
+    if (!state.storeFailure) return Effect::none();
+    return Effect::run([store = feature.meetingStore()](Send send) -> Task<void> {
+        std::optional<std::string> kept;
+        try {
+            kept = co_await store.setAside();
+        } catch (const StorageFailure&) {
+        }
+        send(AppFeature::StoreSetAside{std::move(kept)});
+    });
+}
+
+// A new store opens in its place on the launch's load again, and the first sync fills it.
+Effect on(const AppFeature& feature, State& state, const AppFeature::StoreSetAside& aside) {
+    if (!aside.kept) {
+        state.storeSetAsideFailed = true;
+        return Effect::none();
+    }
+    state.storeFailure.reset();
+    state.storeFile.clear();
+    state.storeSetAsideFailed = false;
+    state.endNotice = AppFeature::EndNotice::storeSetAside(*aside.kept);
+    return launchLoadEffect(feature);
+}
+
 Effect on(const AppFeature&, State& state, const AppFeature::DamagedStoreKept& kept) {
     state.endNotice = AppFeature::EndNotice::damagedStoreKept(kept.path);
     return Effect::none();

@@ -18,7 +18,8 @@ using Effect = feature::Effect<AppFeature::Action>;
 
 // The root's action cases this file owns, one handler each (App/RootHandler.hpp).
 ROOT_HANDLERS(Task, Updates, AppBecameActive, AppResignedActive, SystemWillSleep, WillTerminate, QuitWritten,
-              RemoteStatusChanged, PullRefused, AccountLoaded, DamagedStoreKept, MeFinished, AccountAdopted)
+              RemoteStatusChanged, PullRefused, AccountLoaded, StoreSetAsideTapped, StoreSetAside,
+              DamagedStoreKept, MeFinished, AccountAdopted)
 
 // The account refresh, under `me`: a new one replaces whatever runs there.
 Effect refreshMe(const AppFeature& feature, const client_core::Session& session, std::int64_t teamsVersion);

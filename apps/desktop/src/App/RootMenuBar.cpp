@@ -202,6 +202,7 @@ TrayState tray(const State& state) {
     t.windowRequests = state.windowRequests;
     t.isConfirmingStop = state.recording && state.recording->isConfirmingStop;
     t.isRecording = state.recording.has_value();
+    if (state.recording) t.recordingSince = state.recording->timerStart();
     t.showsMarker = showsRecordingMarker(state);
     t.isAppActive = state.isAppActive;
     return t;

@@ -861,8 +861,24 @@ Effect on(const AppFeature& feature, State& state, const AppFeature::SystemDidWa
     return RootEffects::reminderNoticesDue(state, feature);
 }
 
+// The clock fires again on every change of the time zone: the reminder notices already shown say their day
+// as the new zone reads it, as every other view does ("Today" may have become "Yesterday").
 Effect on(const AppFeature& feature, State& state, const AppFeature::ReminderClockFired&) {
-    return RootEffects::reminderNoticesDue(state, feature);
+    std::vector<Effect> effects;
+    for (const auto* notices : {&state.notices.stack, &state.notices.held}) {
+        for (const BarNotice& notice : *notices) {
+            const auto* shown = std::get_if<BarNotice::Reminder>(&notice.kind);
+            const Reminder* reminder = shown ? state.reminders.find(shown->reminder) : nullptr;
+            if (!reminder) continue;
+            std::string body =
+                noticeBody(*reminder, feature.now(), state, feature.calendar(), feature.locale());
+            if (body != shown->body)
+                effects.push_back(
+                    Effect::send(AppFeature::Notices{NoticesFeature::Reworded{notice.id, std::move(body)}}));
+        }
+    }
+    effects.push_back(RootEffects::reminderNoticesDue(state, feature));
+    return Effect::merge(std::move(effects));
 }
 
 }  // namespace RootReminders

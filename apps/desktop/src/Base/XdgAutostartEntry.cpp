@@ -31,11 +31,11 @@ QString contents(const QString& exec) {
                "Type=Application\n"
                "Name=pelmoset\n"
                "Comment=Meeting recorder and notes\n"
-               "Exec=%1\n"
+               "Exec=%1 %2\n"
                "Icon=pelmoset\n"
                "Terminal=false\n"
                "X-GNOME-Autostart-enabled=true\n")
-        .arg(quotedExec(exec));
+        .arg(quotedExec(exec), QString::fromLatin1(kLoginArgument));
 }
 
 bool isInstalled(const QString& folder) {

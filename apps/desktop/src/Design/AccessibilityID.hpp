@@ -40,7 +40,7 @@ class QWidget;
     X(suggestionsOpenNote) X(meetingSuggestionsBanner) X(meetingSuggestionsReview) X(homeMeetingOpen) \
     X(homeMeetingDelete) X(homeMeetingDeleteConfirm) X(teamScreen) X(teamScreenMenu) X(teamFolderCard) \
     X(remoteBanner) X(remoteBannerUpdate) X(listRefusedBanner) X(syncDiskFullBanner) X(updateBanner) X(updateRestart) X(sessionBanner) \
-    X(sessionBannerSignIn) X(storageBanner) X(storeUnavailable) X(storeUnavailableQuit) \
+    X(sessionBannerSignIn) X(storageBanner) X(storeUnavailable) X(storeUnavailableQuit) X(storeUnavailableSetAside) \
     X(accountFooter) X(accountMenuName) X(accountMenuEmail) X(accountMenuSignOut) \
     X(accountMenuAccount) X(accountMenuPermissions) X(accountScreen) X(accountNameField) \
     X(accountLanguage) X(accountShowsMarker) X(accountAlertsOnCall) X(accountOpensAtLogin) \

@@ -144,6 +144,14 @@ Effect NoticesFeature::reduce(State& state, const Action& action) {
                 for (const std::string& id : ids) cancels.push_back(cancelExpiry(id));
                 return Effect::merge(std::move(cancels));
             },
+            [&](const Reworded& reworded) {
+                for (Notices* notices : {&state.stack, &state.held}) {
+                    BarNotice* notice = notices->findMutable(reworded.id);
+                    auto* reminder = notice ? std::get_if<BarNotice::Reminder>(&notice->kind) : nullptr;
+                    if (reminder && reminder->body != reworded.body) reminder->body = reworded.body;
+                }
+                return Effect::none();
+            },
         },
         action);
 }

@@ -117,8 +117,15 @@ struct NoticesFeature {
     struct Cleared {
         bool operator==(const Cleared&) const = default;
     };
+    // A reminder notice's body said again as the calendar reads it now (the time zone changed); shown or
+    // held, its place and its expiry stay.
+    struct Reworded {
+        std::string id;
+        std::string body;
+        bool operator==(const Reworded&) const = default;
+    };
     using Action = std::variant<Posted, Withdrawn, Hold, CloseTapped, Hovered, Expired, SnoozeMenuToggled,
-                                Answered, Delegate, SeeAllTapped, Cleared>;
+                                Answered, Delegate, SeeAllTapped, Cleared, Reworded>;
 
     feature::Effect<Action> reduce(State& state, const Action& action);
 };

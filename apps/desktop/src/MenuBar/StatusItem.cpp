@@ -30,8 +30,9 @@ QIcon squareIcon(int state, std::optional<ColorScheme> scheme) {
     return icon;
 }
 
-// Qt's tray icon settles once per process whether it speaks StatusNotifierItem or XEmbed, when first asked:
-// it is made only while no watcher is on the bus, so it always is the XEmbed one.
+// Qt's tray icon settles once per process whether it speaks StatusNotifierItem or XEmbed, when first asked,
+// by whether a StatusNotifier host is registered: it is made only while none is, so it always is the XEmbed
+// one, beside a watcher that has no host as well as with no watcher at all.
 class TrayStatusItem : public StatusItem {
   public:
     explicit TrayStatusItem(QDBusConnection bus) : notifier_(std::move(bus)) {
@@ -54,8 +55,14 @@ class TrayStatusItem : public StatusItem {
         notifier_.setIcon(state, scheme, toolTip);
         if (embedded_) {
             embedded_->setIcon(squareIcon(state, scheme));
-            embedded_->setToolTip(toolTip);
+            embedded_->setToolTip(embeddedToolTip());
         }
+    }
+    void setMenu(std::vector<TrayMenuEntry> entries) override { notifier_.setMenu(std::move(entries)); }
+    void setActivity(bool recording, const QString& text) override {
+        activity_ = text;
+        notifier_.setActivity(recording, text);
+        if (embedded_) embedded_->setToolTip(embeddedToolTip());
     }
     QRect geometry() const override { return embedded_ ? embedded_->geometry() : QRect(); }
     std::optional<QColor> barColor() const override { return embedded_ ? barColor_ : std::nullopt; }
@@ -72,6 +79,12 @@ class TrayStatusItem : public StatusItem {
         QString toolTip;
     };
 
+    // The X tray's tooltip is one line of text: the title, then what is happening.
+    QString embeddedToolTip() const {
+        const QString title = icon_ ? icon_->toolTip : QStringLiteral("pelmoset");
+        return activity_.isEmpty() ? title : title + QStringLiteral(" — ") + activity_;
+    }
+
     void rightClicked(std::optional<QPoint> at) {
         if (menuRequested)
             menuRequested(at);
@@ -80,13 +93,13 @@ class TrayStatusItem : public StatusItem {
     }
 
     // Taken by a watcher that has a host: the StatusNotifierItem alone. Otherwise the XEmbed icon, which
-    // docks in an X tray whenever one is there; it is made only while no watcher is on the bus (above) and
-    // kept while one is there but has not taken the item yet, or has no host to show it.
+    // docks in an X tray whenever one is there, whatever watcher is on the bus: a watcher without a host
+    // shows nothing.
     void follow() {
         if (notifier_.isRegistered() && notifier_.isHostRegistered()) {
             if (embedded_) trayLog().info("tray icon moved to the status notifier watcher");
             embedded_.reset();
-        } else if (!embedded_ && !notifier_.hasWatcher()) {
+        } else if (!embedded_ && !notifier_.isHostRegistered()) {
             embedded_ = std::make_unique<QSystemTrayIcon>();
             embedded_->setObjectName("menuBarIcon");
             // The left button toggles the panel, the right one asks for the menu.
@@ -101,7 +114,7 @@ class TrayStatusItem : public StatusItem {
                 });
             if (icon_) {
                 embedded_->setIcon(squareIcon(icon_->state, icon_->scheme));
-                embedded_->setToolTip(icon_->toolTip);
+                embedded_->setToolTip(embeddedToolTip());
             }
             embedded_->show();
             barColor_.reset();
@@ -145,6 +158,7 @@ class TrayStatusItem : public StatusItem {
     std::unique_ptr<QSystemTrayIcon> embedded_;
     std::optional<QColor> barColor_;
     std::optional<Icon> icon_;
+    QString activity_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Design/Appearance.hpp"
+#include "MenuBar/StatusNotifierMenu.hpp"
 
 #include <QColor>
 #include <QDBusConnection>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class StatusItem {
   public:
@@ -29,6 +31,11 @@ class StatusItem {
     virtual bool isHosted() const = 0;
     // The colour of the bar behind the icon, where the host lets it be read.
     virtual std::optional<QColor> barColor() const { return std::nullopt; }
+    // What is happening, for the icon's tooltip; `recording` asks the host for attention.
+    virtual void setActivity(bool recording, const QString& text) = 0;
+    // The tray menu's entries, for the hosts that draw only a menu the item exports; the others ask for
+    // it through `menuRequested`.
+    virtual void setMenu(std::vector<TrayMenuEntry>) {}
 
     // A left click on the icon, at the point the host gave (StatusNotifierItem's Activate); a right click too
     // while `menuRequested` is unset.

@@ -1,6 +1,7 @@
 #include "MenuBar/StatusItemController.hpp"
 
 #include "Base/Log.hpp"
+#include "Base/Texts.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/Retire.hpp"
 #include "MenuBar/MenuBarIcon.hpp"
@@ -22,6 +23,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
 
 using MB = MenuBarFeature;
 
@@ -152,8 +155,13 @@ StatusItemController::StatusItemController(StatusItemInputs inputs, std::unique_
       item_(std::move(item)),
       platform_(std::move(platform)),
       environment_(std::move(environment)),
+      activityClock_(new QTimer(this)),
       panel_(new AnchoredPanel(true)),
       noticePanel_(new AnchoredPanel(false)) {
+    // The tooltip counts whole minutes: read again a few times a minute.
+    activityClock_->setInterval(10'000);
+    connect(activityClock_, &QTimer::timeout, this, [this] { renderActivity(); });
+    renderActivity();
     if (!environment_.reduceMotion) environment_.reduceMotion = platform_.reduceMotion;
     panel_->escape = [this] {
         const MB::State* state = menuBar().state();
@@ -209,6 +217,10 @@ void StatusItemController::observed() {
     s.glue.isConfirmingStop = tray->isConfirmingStop;
     s.glue.isRecording = tray->isRecording;
     s.glue.showsMarker = tray->showsMarker;
+    if (tray->recordingSince != recordingSince_) {
+        recordingSince_ = tray->recordingSince;
+        renderActivity();
+    }
     s.isOpen = menuBarState->isOpen;
     s.showsNotices = !notices->stack.empty() && !s.isOpen;
     if (!(renderedNotices_ == *notices)) {
@@ -244,6 +256,19 @@ void StatusItemController::renderIcon(int state) {
     iconState_ = state;
     // The bar's scheme, not the window's: the two differ on desktops with a dark bar in the light appearance.
     item_->setIcon(state, barScheme_, QStringLiteral("pelmoset"));
+}
+
+void StatusItemController::renderActivity() {
+    if (!recordingSince_) {
+        activityClock_->stop();
+        item_->setActivity(false, Texts::tr("Not recording"));
+        return;
+    }
+    if (!activityClock_->isActive()) activityClock_->start();
+    const feature::Date now = platform_.now ? platform_.now() : feature::Date::now();
+    const auto minutes = static_cast<int>(std::max(0.0, now.timeIntervalSince(*recordingSince_)) / 60);
+    item_->setActivity(true, minutes < 1 ? Texts::tr("Recording for less than a minute")
+                                         : Texts::tr("Recording for %1 min").arg(minutes));
 }
 
 void StatusItemController::apply(const Glue& glue) {

@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -58,6 +59,8 @@ struct TrayState {
     std::int64_t windowRequests = 0;
     bool isConfirmingStop = false;
     bool isRecording = false;
+    // Where the recording's timer counts from, while one runs.
+    std::optional<feature::Date> recordingSince;
     bool showsMarker = false;
     bool isAppActive = false;
     friend bool operator==(const TrayState&, const TrayState&) = default;
@@ -95,6 +98,8 @@ class StatusItemController : public QObject {
         // Shows the running recording's marker (true) or hides it.
         std::function<void(bool)> marker;
         std::function<bool()> reduceMotion;
+        // The clock the icon's tooltip counts a recording by; unset, the system's.
+        std::function<feature::Date()> now;
 
         // The live desktop around the main window, with the host's marker of the running recording.
         static Platform live(QWidget* mainWindow, std::function<void(bool)> marker);
@@ -157,6 +162,8 @@ class StatusItemController : public QObject {
     void closeForOutside();
     bool isInsidePanel(const QWidget* window) const;
     QRect anchor() const;
+    // The icon's tooltip and status: what is happening, recording and for how long.
+    void renderActivity();
 
     const MenuBarViewStore& menuBar() const { return inputs_.panel.menuBar; }
 
@@ -169,6 +176,8 @@ class StatusItemController : public QObject {
     NoticesFeature::State renderedNotices_;
     std::optional<Glue> glue_;
     int iconState_ = -1;
+    std::optional<feature::Date> recordingSince_;
+    QTimer* activityClock_;
     MenuBarIcon::BarScheme barScheme_;
     qreal scrollLimit_ = 420;
     AnchoredPanel* panel_;

@@ -102,7 +102,9 @@ void XTrayWatch::drain() {
     if (xcb_connection_has_error(connection_)) {
         // The display went: nothing more can be followed, and nothing shows an icon.
         xtrayLog().error("the X connection of the tray watch broke");
-        delete notifier_;
+        // Inside its own signal: it goes once that returns.
+        notifier_->setEnabled(false);
+        notifier_->deleteLater();
         notifier_ = nullptr;
         xcb_disconnect(connection_);
         connection_ = nullptr;

@@ -82,6 +82,7 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QObject* parent)
     qDBusRegisterMetaType<TrayPixmaps>();
     qDBusRegisterMetaType<TrayToolTip>();
     if (!bus_.isConnected()) return;
+    menu_ = new StatusNotifierMenu(bus_, this);
     if (!bus_.registerObject(kItemPath, this,
                              QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSlots |
                                  QDBusConnection::ExportAllSignals) ||
@@ -226,7 +227,20 @@ QString StatusNotifierItem::iconThemePath() const {
 }
 
 TrayToolTip StatusNotifierItem::toolTip() const {
-    return {iconName_, {}, toolTip_, {}};
+    return {iconName_, {}, toolTip_, activity_};
+}
+
+void StatusNotifierItem::setMenu(std::vector<TrayMenuEntry> entries) {
+    if (menu_) menu_->setEntries(std::move(entries));
+}
+
+void StatusNotifierItem::setActivity(bool recording, const QString& text) {
+    const bool statusChanged = recording != recording_;
+    const bool textChanged = text != activity_;
+    recording_ = recording;
+    activity_ = text;
+    if (statusChanged) emit NewStatus(status());
+    if (textChanged) emit NewToolTip();
 }
 
 void StatusNotifierItem::Activate(int x, int y) {

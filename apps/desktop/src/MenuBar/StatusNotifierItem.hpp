@@ -8,6 +8,10 @@
 // host came or went. Activate and ContextMenu report the point the host gave (none when it gave 0, 0).
 #pragma once
 
+#include "MenuBar/StatusNotifierMenu.hpp"
+
+#include <QDBusObjectPath>
+
 #include "Design/Appearance.hpp"
 
 #include <QDBusArgument>
@@ -67,6 +71,7 @@ class StatusNotifierItem : public QObject {
     Q_PROPERTY(QString AttentionMovieName READ empty)
     Q_PROPERTY(TrayToolTip ToolTip READ toolTip)
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
+    Q_PROPERTY(QDBusObjectPath Menu READ menu)
 
   public:
     static constexpr const char* kWatcherService = "org.kde.StatusNotifierWatcher";
@@ -86,6 +91,10 @@ class StatusNotifierItem : public QObject {
     bool isHostRegistered() const { return hasWatcher_ && hostRegistered_; }
 
     void setIcon(int state, std::optional<ColorScheme> scheme, const QString& toolTip);
+    // The tooltip's text, and whether the item needs attention (a recording runs).
+    void setActivity(bool recording, const QString& text);
+    // The entries of the menu the item exports (StatusNotifierMenu).
+    void setMenu(std::vector<TrayMenuEntry> entries);
 
     // The host's click, at the point it gave.
     std::function<void(std::optional<QPoint>)> activated;
@@ -97,7 +106,10 @@ class StatusNotifierItem : public QObject {
     QString category() const { return QStringLiteral("ApplicationStatus"); }
     QString id() const { return QStringLiteral("pelmoset"); }
     QString title() const { return QStringLiteral("pelmoset"); }
-    QString status() const { return QStringLiteral("Active"); }
+    // NeedsAttention while recording.
+    QString status() const {
+        return recording_ ? QStringLiteral("NeedsAttention") : QStringLiteral("Active");
+    }
     int windowId() const { return 0; }
     QString iconThemePath() const;
     QString iconName() const { return iconName_; }
@@ -106,6 +118,7 @@ class StatusNotifierItem : public QObject {
     TrayPixmaps noPixmaps() const { return {}; }
     TrayToolTip toolTip() const;
     bool itemIsMenu() const { return false; }
+    QDBusObjectPath menu() const { return QDBusObjectPath(StatusNotifierMenu::kPath); }
 
   public slots:
     void Activate(int x, int y);
@@ -135,6 +148,9 @@ class StatusNotifierItem : public QObject {
     bool hasWatcher_ = false;
     bool registered_ = false;
     bool hostRegistered_ = false;
+    bool recording_ = false;
+    QString activity_;
+    StatusNotifierMenu* menu_ = nullptr;
     // Counts the watchers seen: an answer or a retry meant for an earlier one is dropped.
     int generation_ = 0;
     int retryMs_ = kFirstRetryMs;

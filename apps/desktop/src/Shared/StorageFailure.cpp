@@ -16,6 +16,8 @@ StorageFailure StorageFailure::fromCurrentException() {
     } catch (const client_core::MeetingStoreError& error) {
         switch (error.kind) {
             case Kind::StorageUnavailable:
+                if (error.message.find("replaced while in use") != std::string::npos)
+                    return StorageFailure(Case::fileReplaced);
                 return StorageFailure(Case::storageUnavailable);
             case Kind::Corrupted:
                 return StorageFailure(Case::corrupted);

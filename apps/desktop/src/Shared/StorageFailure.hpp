@@ -18,7 +18,9 @@ class StorageFailure : public std::exception {
         migrationFailed,
         invalidRecord,
         // The store records a migration this build does not know: a newer version wrote it.
-        newerVersion
+        newerVersion,
+        // The open store's file was replaced, moved or overwritten: nothing more is written to it.
+        fileReplaced
     };
 
     explicit StorageFailure(Case kind) : case_(kind) {}
@@ -49,4 +51,4 @@ class StorageFailure : public std::exception {
     std::string message_;
 };
 FEATURE_NAMES(StorageFailure::Case, unexpected, applicationSupportUnavailable, storageUnavailable, corrupted,
-              diskFull, migrationFailed, invalidRecord, newerVersion)
+              diskFull, migrationFailed, invalidRecord, newerVersion, fileReplaced)

@@ -12,7 +12,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <system_error>
 #include <type_traits>
 #include <utility>
@@ -34,6 +37,46 @@ void prepareDatabaseFile(const std::filesystem::path& file) {
     if (fd < 0) return;  // the core's open reports what is wrong with the path
     ::fchmod(fd, 0600);
     ::close(fd);
+}
+
+// "<file>.damaged-20261231T002200Z", with "-2", "-3" … while that name or a companion of it is taken.
+std::string keptName(const std::string& file) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string base = file + ".damaged-" + stamp;
+    std::string name = base;
+    for (int n = 2;; ++n) {
+        std::error_code error;
+        bool taken = false;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            taken = taken || std::filesystem::exists(name + suffix, error);
+        if (!taken) return name;
+        name = base + "-" + std::to_string(n);
+    }
+}
+
+std::string setFileAside(const std::string& file) {
+    const std::string kept = keptName(file);
+    if (std::rename(file.c_str(), kept.c_str()) != 0) {
+        storageLog().error("the store's file could not be set aside: {}", Log::pub(std::strerror(errno)));
+        throw StorageFailure(StorageFailure::Case::storageUnavailable);
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::string from = file + suffix;
+        std::error_code error;
+        if (std::filesystem::exists(from, error) && std::rename(from.c_str(), (kept + suffix).c_str()) != 0)
+            storageLog().error("the store file's {} could not be set aside", Log::pub(suffix));
+    }
+    storageLog().notice("the store's file was set aside for a new one");
+    return kept;
+}
+
+Task<std::string> setAsideOnPool(std::string file) {
+    auto call = [file = std::move(file)] { return setFileAside(file); };
+    co_return co_await feature::blocking(call);
 }
 
 // Runs `work` with the store on the worker pool; a failure is mapped, logged once and thrown as the
@@ -270,6 +313,7 @@ MeetingStoreClient MeetingStoreClient::live(StoreProvider provider, std::filesys
         return onStore<std::optional<std::string>>(
             provider, [](MeetingStore& store) { return store.checkIntegrity(); });
     };
+    c.setAside = [file = file.string()] { return setAsideOnPool(file); };
     c.endedAtOpen = [provider] {
         return onStore<std::vector<QUuid>>(provider, [](MeetingStore& store) {
             std::vector<QUuid> ids;
@@ -316,6 +360,7 @@ MeetingStoreClient MeetingStoreClient::testValue() {
         unimplemented<Task<std::optional<std::string>>()>("MeetingStoreClient.keptDamagedFile");
     c.checkIntegrity = unimplemented<Task<std::optional<std::string>>()>("MeetingStoreClient.checkIntegrity");
     c.endedAtOpen = unimplemented<Task<std::vector<QUuid>>()>("MeetingStoreClient.endedAtOpen");
+    c.setAside = unimplemented<Task<std::string>()>("MeetingStoreClient.setAside");
     c.file = unimplemented<std::string()>("MeetingStoreClient.file");
     return c;
 }

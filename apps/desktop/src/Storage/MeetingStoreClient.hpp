@@ -62,6 +62,10 @@ struct MeetingStoreClient {
     // The meetings that this launch's open of the store ended because a previous run left them recording
     // (a crash, a forced quit): they end where their stored audio ends.
     std::function<Task<std::vector<QUuid>>()> endedAtOpen;
+    // Renames the store's file that could not be opened, with its log, log index and journal, beside it
+    // under "<file>.damaged-<UTC time>" and returns that path; the next operation opens a new store. Only
+    // while no store has the file open (its open failed).
+    std::function<Task<std::string>()> setAside;
     // Where the store's file is, for telling the person; opens nothing.
     std::function<std::string()> file;
 

@@ -6,9 +6,10 @@
 #include "Base/Log.hpp"
 #include "Base/SettingsStore.hpp"
 #include "Base/Texts.hpp"
+#include "Base/XdgAutostartEntry.hpp"
 #include "CoreInterface.hpp"
-#include "Design/DesignStyle.hpp"
 #include "Design/ButtonKeys.hpp"
+#include "Design/DesignStyle.hpp"
 #include "Design/FocusRing.hpp"
 #include "Design/PaintThreads.hpp"
 #include "Recording/RecordingMarker.hpp"
@@ -23,6 +24,7 @@
 
 #include <malloc.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -47,6 +49,8 @@ namespace {
 constexpr std::chrono::milliseconds kTeardownWait{15000};
 // How long the quit waits for the pending edits to reach the store.
 constexpr std::chrono::milliseconds kQuitWriteWait{2000};
+// How long a launch at login waits for a tray host before it shows the window.
+constexpr int kLoginTrayWait = 5000;
 
 // The launch's dependencies: the user's calendar as it is now, and the core's identifiers.
 feature::DependencyValues launchDependencies() {
@@ -177,7 +181,9 @@ void Application::start() {
         &window_, &pelmoset::MainWindow::quitRequested, &window_, [this] { quitRequest_.ask(); },
         Qt::QueuedConnection);
     window_.keepGeometryIn(SettingsStore::shared());
-    window_.show();
+    waitsForTray_ =
+        QCoreApplication::arguments().contains(QString::fromLatin1(XdgAutostartEntry::kLoginArgument));
+    if (!waitsForTray_) window_.show();
     QTimer::singleShot(0, &window_, [this] {
         installStatusItem();
         store_.send(AppFeature::Task{});
@@ -186,6 +192,17 @@ void Application::start() {
 }
 
 void Application::quitNow() {
+    if (std::exchange(draining_, true)) return;
+    // Keys the display already sent reach the editor before the quit's save: a quit by a signal or the
+    // session's end comes ahead of a backlog of fast typing, which would otherwise be lost. Bounded as the
+    // quit's wait is; the window still takes them while it drains.
+    QElapsedTimer drained;
+    drained.start();
+    QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+    while (loop && drained.elapsed() < kQuitWriteWait.count() &&
+           loop->processEvents(QEventLoop::ExcludeSocketNotifiers)) {
+    }
+    draining_ = false;
     window_.hide();
     QCoreApplication::quit();
 }
@@ -196,6 +213,9 @@ void Application::installStatusItem() {
     if (statusItem_) return;
     std::unique_ptr<StatusItem> item = StatusItem::tray();
     item->menuRequested = [this](std::optional<QPoint> at) { showTrayMenu(at); };
+    // The same entries for the hosts that draw only the menu the item exports.
+    item->setMenu({{Texts::tr("Open pelmoset"), [this] { openFromTray(); }},
+                   {Texts::tr("Quit pelmoset"), [this] { quitRequest_.ask(); }}});
     statusItem_ = std::make_unique<StatusItemController>(
         RootMenuBar::statusItem(store_.view()), std::move(item),
         StatusItemController::Platform::live(&window_, RootMenuBar::marker(store_.view())),
@@ -210,8 +230,12 @@ void Application::installStatusItem() {
     const auto follow = [this, open](bool hosted) {
         open->setVisible(!hosted);
         window_.setClosesToTray(hosted);
+        if (hosted && waitsForTray_) {
+            waitsForTray_ = false;
+            Log::Logger("app").notice("launched at login: the window stays in the tray");
+        }
         // With the host gone, a window closed into the tray would leave nothing on screen: it comes back.
-        if (!hosted && !window_.isVisible() && !quitting_) {
+        if (!hosted && !window_.isVisible() && !quitting_ && !waitsForTray_) {
             Log::Logger("app").notice("the tray host went: the window comes back");
             window_.showNormal();
             window_.raise();
@@ -219,6 +243,21 @@ void Application::installStatusItem() {
     };
     follow(statusItem_->isHosted());
     statusItem_->hostChanged = follow;
+    // The hosts answer within moments of the launch; without one by then, nothing would show pelmoset.
+    if (waitsForTray_)
+        QTimer::singleShot(kLoginTrayWait, &window_, [this] {
+            if (!waitsForTray_) return;
+            waitsForTray_ = false;
+            if (statusItem_->isHosted() || window_.isVisible() || quitting_) return;
+            Log::Logger("app").notice("launched at login with no tray on screen: the window shows");
+            window_.show();
+        });
+}
+
+void Application::openFromTray() {
+    window_.showNormal();
+    window_.raise();
+    window_.activateWindow();
 }
 
 void Application::showTrayMenu(std::optional<QPoint> at) {
@@ -232,9 +271,7 @@ void Application::showTrayMenu(std::optional<QPoint> at) {
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     QAction* chosen = menu.exec(at.value_or(QCursor::pos()));
     if (chosen == open) {
-        window_.showNormal();
-        window_.raise();
-        window_.activateWindow();
+        openFromTray();
     } else if (chosen == quit) {
         quitRequest_.ask();
     }

@@ -44,6 +44,7 @@ class Application {
     void installStatusItem();
     // The tray icon's menu: open the window, quit.
     void showTrayMenu(std::optional<QPoint> at);
+    void openFromTray();
     // Every quit ends here: the window goes first, so the quit's closing of windows reaches no question.
     void quitNow();
     // Waits, bounded, until the quit's writes of pending edits have ended; logs what was not written, and
@@ -52,6 +53,11 @@ class Application {
 
     // The quit has begun (the store was told by the root view).
     bool quitting_ = false;
+    // Launched at login (XdgAutostartEntry::kLoginArgument): the window waits, hidden, for a tray host to
+    // show the icon, and comes only when none does in time.
+    bool waitsForTray_ = false;
+    // The quit delivers the input already received first; a quit asked meanwhile is that one.
+    bool draining_ = false;
     // The meetings whose notes or audio the store refused were logged at the quit.
     bool refusedLogged_ = false;
 };

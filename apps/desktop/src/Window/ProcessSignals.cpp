@@ -99,14 +99,19 @@ int onDisplayIOError(Display* display) {
 }
 
 // The platform's own look at the connection, at the start of its turn, calls exit() at once when it finds
-// an error the watch had not seen yet: what is pending is written on the way out. Only while armed, which
-// the application's teardown ends before the platform, and its connection, go.
+// an error the watch had not seen yet, right after its warning: what is pending is written at the warning,
+// while everything is still alive. Inside exit() it could not be: the statics made after the handler was
+// registered are destroyed by then, and the events it would deliver reach objects half gone.
+QtMessageHandler platformMessages = nullptr;
 xcb_connection_t* watchedConnection = nullptr;
 
-void onExit() {
-    if (!lostDisplayWrites() || !watchedConnection || !QCoreApplication::instance()) return;
-    if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
-    if (xcb_connection_has_error(watchedConnection) != 0) writeWhatIsPending();
+void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && lostDisplayWrites() && watchedConnection &&
+        xcb_connection_has_error(watchedConnection) != 0 && QCoreApplication::instance() &&
+        QThread::currentThread() == QCoreApplication::instance()->thread() &&
+        message.startsWith(QLatin1String("The X11 connection broke")))
+        writeWhatIsPending();
+    if (platformMessages) platformMessages(type, context, message);
 }
 
 GSourceFuncs watchFuncs = {watchPrepare, watchCheck, watchDispatch, nullptr, nullptr, nullptr};
@@ -133,7 +138,7 @@ void watchDisplay() {
     g_source_unref(&watch->source);
     if (x11->display()) platformIOError = XSetIOErrorHandler(&onDisplayIOError);
     watchedConnection = connection;
-    std::atexit(&onExit);
+    platformMessages = qInstallMessageHandler(&onQtMessage);
     watching = true;
 }
 

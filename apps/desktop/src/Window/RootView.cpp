@@ -352,8 +352,9 @@ QWidget* makeRootSlot(RootSlot slot, const RootViewStore& store) {
         case RootSlot::storeUnavailable: {
             const State* state = store.state();
             if (!state || !state->storeFailure) return unshown(slot);
-            auto* view =
-                new StoreUnavailableView(*state->storeFailure, QString::fromStdString(state->storeFile));
+            auto* view = new StoreUnavailableView(
+                *state->storeFailure, QString::fromStdString(state->storeFile),
+                [store] { store.send(AppFeature::StoreSetAsideTapped{}); }, state->storeSetAsideFailed);
             view->setObjectName(rootSlotName(slot));
             return view;
         }
@@ -537,6 +538,14 @@ void RootView::render(feature::qt::Reader<State>& read) {
             showSlot(holders_[index], shown_[index], RootSlot::signIn);
             break;
         case RootContent::storeUnavailable:
+            // A failed try at setting the file aside shows on the page already made.
+            read(&State::storeSetAsideFailed);
+            if (shown_[index] == RootSlot::storeUnavailable &&
+                shownSetAsideFailed_ != state.storeSetAsideFailed) {
+                clear(holders_[index]);
+                shown_[index].reset();
+            }
+            shownSetAsideFailed_ = state.storeSetAsideFailed;
             showSlot(holders_[index], shown_[index], RootSlot::storeUnavailable);
             break;
         case RootContent::loading:

@@ -103,6 +103,7 @@ class RootView : public QWidget {
     QStackedWidget* content_;
     std::array<QWidget*, 6> holders_{};
     std::array<std::optional<RootSlot>, 6> shown_{};
+    bool shownSetAsideFailed_ = false;  // of the store-unavailable page shown
     QWidget* sidebarHolder_;
     std::optional<RootSlot> sidebarShown_;
     QStackedWidget* area_;

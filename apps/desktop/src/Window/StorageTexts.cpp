@@ -15,6 +15,11 @@ QString notSaved(const StorageFailure& failure) {
         return Texts::tr(
             "The disk is full, so this note isn't being saved. Free some space and keep pelmoset "
             "open: it saves what it holds once there is room.");
+    if (failure.kind() == Case::fileReplaced)
+        return Texts::tr(
+            "This note isn't being saved: the file pelmoset keeps your notes in was replaced or moved "
+            "while pelmoset was open. Put the file back and keep pelmoset open, or what it holds of this "
+            "note is lost.");
     return Texts::tr(
         "This note isn't being saved: pelmoset can't write to its storage. Keep pelmoset open, "
         "or what it holds of this note is lost.");
@@ -43,6 +48,7 @@ QString unavailableMessage(const StorageFailure& failure, const QString& store) 
             break;
         case Case::applicationSupportUnavailable:
         case Case::storageUnavailable:
+        case Case::fileReplaced:
             why = Texts::tr(
                 "The file or its folder can't be opened, or another pelmoset is using it. Check "
                 "that the folder exists and can be written, then open pelmoset again.");
@@ -55,6 +61,21 @@ QString unavailableMessage(const StorageFailure& failure, const QString& store) 
     }
     const QString kept = Texts::tr("Nothing was changed or deleted. Your notes are in %1");
     return why + QStringLiteral("\n\n") + kept.arg(BidiText::inLine(store, kept));
+}
+
+bool offersSettingAside(const StorageFailure& failure) {
+    return failure.kind() == Case::corrupted;
+}
+
+QString settingAsideMessage() {
+    return Texts::tr(
+        "pelmoset can set this file aside, under a new name beside it, and start again with your notes "
+        "from the server. Notes and changes not yet sent to the server are only in this file: the new "
+        "one won't have them.");
+}
+
+QString setAsideFailed() {
+    return Texts::tr("pelmoset couldn't set the file aside. Nothing was changed.");
 }
 
 bool confirmQuit(QWidget* window, std::size_t count) {

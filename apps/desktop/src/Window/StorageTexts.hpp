@@ -21,6 +21,11 @@ QString notSaved(const StorageFailure& failure);
 QString unavailableTitle(const StorageFailure& failure);
 QString unavailableMessage(const StorageFailure& failure, const QString& store);
 
+// Whether the page offers to set the file aside and start again from the server, and what it says of it.
+bool offersSettingAside(const StorageFailure& failure);
+QString settingAsideMessage();
+QString setAsideFailed();
+
 // Asks, over `window`, whether to quit although `count` notes were not saved; true to quit.
 bool confirmQuit(QWidget* window, std::size_t count);
 

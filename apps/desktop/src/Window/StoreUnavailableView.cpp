@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 StoreUnavailableView::StoreUnavailableView(const StorageFailure& failure, const QString& storePath,
+                                           std::function<void()> setAside, bool setAsideFailed,
                                            QWidget* parent)
     : QWidget(parent) {
     Accessibility::apply(this, AccessibilityID::storeUnavailable, StorageTexts::unavailableTitle(failure));
@@ -36,10 +37,26 @@ StoreUnavailableView::StoreUnavailableView(const StorageFailure& failure, const 
     message->setWordWrap(true);
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(message);
-    auto* quit = new StyledButton(Texts::tr("Quit pelmoset"), ButtonStyle::filledStyle(),
+    const bool offers = setAside && StorageTexts::offersSettingAside(failure);
+    if (offers) {
+        auto* aside = new ThemeLabel(
+            setAsideFailed ? StorageTexts::setAsideFailed() : StorageTexts::settingAsideMessage(),
+            Theme::systemFont(14), Theme::inkSecondary, column);
+        aside->setTextFormat(Qt::PlainText);
+        aside->setWordWrap(true);
+        layout->addWidget(aside);
+    }
+    auto* buttons = new QHBoxLayout;
+    if (offers) {
+        auto* start = new StyledButton(Texts::tr("Set It Aside and Start Again"), ButtonStyle::filledStyle(),
+                                       AccessibilityID::storeUnavailableSetAside, column);
+        connect(start, &QAbstractButton::clicked, this, [setAside] { setAside(); });
+        buttons->addWidget(start);
+    }
+    auto* quit = new StyledButton(Texts::tr("Quit pelmoset"),
+                                  offers ? ButtonStyle::outlinedStyle() : ButtonStyle::filledStyle(),
                                   AccessibilityID::storeUnavailableQuit, column);
     connect(quit, &QAbstractButton::clicked, this, [] { QCoreApplication::quit(); });
-    auto* buttons = new QHBoxLayout;
     buttons->addWidget(quit);
     buttons->addStretch(1);
     layout->addLayout(buttons);

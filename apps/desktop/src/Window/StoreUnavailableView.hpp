@@ -5,9 +5,15 @@
 #include "Shared/StorageFailure.hpp"
 
 #include <QString>
+
 #include <QWidget>
+#include <functional>
 
 class StoreUnavailableView : public QWidget {
   public:
-    StoreUnavailableView(const StorageFailure& failure, const QString& storePath, QWidget* parent = nullptr);
+    // `setAside` is the page's offer to set an unreadable file aside and start again from the server;
+    // `setAsideFailed` says a try of it failed.
+    StoreUnavailableView(const StorageFailure& failure, const QString& storePath,
+                         std::function<void()> setAside = {}, bool setAsideFailed = false,
+                         QWidget* parent = nullptr);
 };

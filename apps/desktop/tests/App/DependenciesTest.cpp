@@ -153,6 +153,7 @@ std::vector<Operation> allOperations() {
         OPERATION(MeetingStoreClient, keptDamagedFile),
         OPERATION(MeetingStoreClient, checkIntegrity),
         OPERATION(MeetingStoreClient, endedAtOpen),
+        OPERATION(MeetingStoreClient, setAside),
         OPERATION(MeetingStoreClient, file),
         OPERATION(MeetingSyncClient, start),
         OPERATION(MeetingSyncClient, end),

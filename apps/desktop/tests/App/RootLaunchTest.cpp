@@ -460,6 +460,39 @@ TEST(RootLaunch, AStoreThatCannotBeOpenedIsShownInsteadOfTheSignIn) {
     }
 }
 
+// The page of an unreadable store sets the file aside on the person's word: the launch then starts again on a
+// new store and says where the file was kept; a rename that fails leaves the page, saying so.
+TEST(RootLaunch, AnUnreadableStoreIsSetAsideAndTheLaunchStartsAgain) {
+    const std::string kept = "/data/Pelmoset/pelmoset.sqlite.damaged-20261231T002200Z";
+    for (const bool renames : {true, false}) {
+        SCOPED_TRACE(renames ? "renamed" : "the rename fails");
+        World world;
+        world.storeFails = StorageFailure(StorageFailure::Case::corrupted);
+        if (renames) world.setAsideAs = kept;
+        world.loginOffered = true;
+        Store store(State{}, {}, world.deps());
+        store.exhaustivity = feature::Exhaustivity::off;
+        store.send(AppFeature::Task{});
+        store.skipReceivedActions();
+        ASSERT_TRUE(store.state().storeFailure);
+        store.send(AppFeature::StoreSetAsideTapped{});
+        store.skipReceivedActions();
+        const State& s = store.state();
+        EXPECT_EQ(world.count("store.setAside"), 1u);
+        if (renames) {
+            EXPECT_FALSE(s.storeFailure);
+            EXPECT_FALSE(s.storeSetAsideFailed);
+            EXPECT_EQ(s.endNotice, AppFeature::EndNotice::storeSetAside(kept));
+            EXPECT_EQ(s.accountStatus, AppFeature::AccountStatus::signedOut);
+        } else {
+            EXPECT_EQ(s.storeFailure, StorageFailure(StorageFailure::Case::corrupted));
+            EXPECT_TRUE(s.storeSetAsideFailed);
+            EXPECT_FALSE(s.endNotice);
+        }
+        store.skipInFlightEffects();
+    }
+}
+
 // The recordings the store's open ended for a previous run are kept for this launch: their pages, and no
 // other, say that the recording was cut short.
 TEST(RootLaunch, TheRecordingsAPreviousRunLeftAreNamedOnTheirPages) {

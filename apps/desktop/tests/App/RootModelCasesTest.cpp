@@ -18,7 +18,7 @@ TEST(RootModel, EveryActionCaseInOrderEachWithItsCasePath) {
         "SidebarSectionToggled", "TeamBlockToggled", "TeamMenuToggled", "TeamCreated", "CreateFolderTapped",
         "FolderCreated", "FolderEditTapped", "FolderUpdated", "FolderDeleteTapped", "FolderDeleted",
         "FolderPeopleLoaded", "TeamSettingsTapped", "InvitationTapped", "SearchQueryChanged",
-        "DestinationAction", "PathAction", "Recording", "AccountLoaded", "DamagedStoreKept", "MeFinished",
+        "DestinationAction", "PathAction", "Recording", "AccountLoaded", "StoreSetAside", "DamagedStoreKept", "MeFinished",
         "AccountAdopted", "UrlOpened", "InvitationPreviewed", "SignIn", "Naming", "Permissions", "Updates",
         // without
         "Task", "AppBecameActive", "AppResignedActive", "SystemWillSleep", "SystemDidWake",
@@ -28,8 +28,8 @@ TEST(RootModel, EveryActionCaseInOrderEachWithItsCasePath) {
         "TeamMenuDismissed", "CreateTeamTapped", "FolderDeleteConfirmed", "FolderDeleteCancelled",
         "AccountMenuToggled", "AccountTapped", "PermissionsTapped", "SignOutTapped", "SignOutConfirmed",
         "SignOutCancelled", "EndNoticeDismissed", "AccountDeleted", "LocalDataWiped", "SignedOut",
-        "BannerSignInTapped"};
-    ASSERT_EQ(std::variant_size_v<Action::Cases>, 96u);
+        "BannerSignInTapped", "StoreSetAsideTapped"};
+    ASSERT_EQ(std::variant_size_v<Action::Cases>, 98u);
 
     // Each case path, in order, embeds its case and extracts it back; it finds nothing in an action of the
     // case before it. The checks run on what the walk recorded, so the walk stays small per case.
@@ -42,7 +42,7 @@ TEST(RootModel, EveryActionCaseInOrderEachWithItsCasePath) {
         bool empty;
     };
     std::vector<Seen> seen;
-    Action previous = AppFeature::BannerSignInTapped{};
+    Action previous = AppFeature::StoreSetAsideTapped{};
     RootCasePaths::forEach<Action>([&]<class Case>(feature::CasePath<Action, Case> path) {
         const Action action = path.embed(Case{});
         seen.push_back({path.name(), action.index(), path.extract(action) != nullptr,
@@ -63,5 +63,5 @@ TEST(RootModel, EveryActionCaseInOrderEachWithItsCasePath) {
         if (c.empty) ++empty;
     }
     EXPECT_EQ(visited, expected);
-    EXPECT_EQ(empty, 30u);
+    EXPECT_EQ(empty, 31u);
 }

@@ -109,7 +109,8 @@ TEST(RootModel, SixtyOneFieldsInDeclarationOrder) {
                                                "endedAtOpen",
                                                "writingAtQuit",
                                                "storeFailure",
-                                               "storeFile"};
+                                               "storeFile",
+                                               "storeSetAsideFailed"};
     std::vector<std::string> names;
     feature::forEachField<State>([&](const char* name, std::size_t, auto) { names.emplace_back(name); });
     EXPECT_EQ(feature::fieldCount<State>(), 69u);

@@ -466,3 +466,28 @@ TEST(RootReminders, CompletingFromTheMenuBarWritesOnceAndNotAnAlreadyCompletedOn
     store.send(AppFeature::MenuBar{MenuBarFeature::Delegate{MenuBarFeature::Delegate::Complete{kR1}}});
     EXPECT_EQ(world.shelf->calls, std::vector<std::string>{"save Open"});
 }
+
+// A reminder notice shown before the time zone changed says its day as the new zone reads it once the
+// clock fires for the change: late on the 17th in UTC is already the 18th in Athens.
+TEST(RootReminders, AShownReminderNoticeFollowsTheTimeZone) {
+    ReminderWorld world;
+    *world.now = world.at(2026, 12, 17, 23, 45);
+    const Date fire = world.at(2026, 12, 17, 23, 30);
+    const Reminder due =
+        reminder(kR1, "Stand up", DateComponents::ymd(2026, 12, 17), DateComponents::hm(23, 30));
+    State initial = signedIn(*world.now);
+    initial.reminders = array<Reminder>({due});
+    initial.notices.stack.append(
+        reminderNotice(kR1, "Stand up", "Today, " + icuTime(fire) + " · Personal", fire));
+    world.calendar =
+        feature::Calendar(feature::Calendar::Options{"en_US", "Europe/Athens", std::nullopt, std::nullopt});
+    Store store(initial, {}, world.deps());
+    store.exhaustivity = feature::Exhaustivity::off;
+    store.send(AppFeature::ReminderClockFired{});
+    store.skipReceivedActions();
+    ASSERT_EQ(store.state().notices.stack.size(), 1u);
+    const auto* shown = std::get_if<BarNotice::Reminder>(&store.state().notices.stack[0].kind);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->body, "Yesterday, " + icuTime(fire) + " · Personal");
+    store.skipInFlightEffects();
+}

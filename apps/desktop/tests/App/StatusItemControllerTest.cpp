@@ -32,6 +32,12 @@ class FakeItem : public StatusItem {
     QRect geometry() const override { return where; }
     bool isHosted() const override { return hosted; }
     std::optional<QColor> barColor() const override { return bar; }
+    void setActivity(bool isRecording, const QString& text) override {
+        recording = isRecording;
+        activity = text;
+    }
+    bool recording = false;
+    QString activity;
 };
 
 class StatusItemControllerTest : public ::testing::Test {
@@ -46,6 +52,7 @@ class StatusItemControllerTest : public ::testing::Test {
     QRect screen{0, 28, 1920, 1052};
     std::vector<QStringList> menus;
     std::unique_ptr<StatusItemController> controller;
+    feature::Date now{1'796'000'000};
 
     void SetUp() override {
         box.state = signedIn();
@@ -82,6 +89,7 @@ class StatusItemControllerTest : public ::testing::Test {
         };
         platform.marker = [this](bool shows) { markers.push_back(shows); };
         platform.reduceMotion = [] { return true; };
+        platform.now = [this] { return now; };
         controller = std::make_unique<StatusItemController>(RootMenuBar::statusItem(box.store()), std::move(fake),
                                                             platform, environment());
         settle();
@@ -128,6 +136,25 @@ TEST_F(StatusItemControllerTest, TheMainWindowIsAskedForOnEachEdge) {
     change([](State& s) { s.recording->isConfirmingStop = true; });
     change([](State& s) { ++s.windowRequests; });
     EXPECT_EQ(windowRequests, 7);  // the rise of the confirmation, then the counter
+}
+
+// The icon says what is happening: not recording, or recording and for how long, asking the host for
+// attention while it records.
+TEST_F(StatusItemControllerTest, TheIconSaysWhetherItRecordsAndForHowLong) {
+    start();
+    EXPECT_FALSE(item->recording);
+    EXPECT_EQ(item->activity, "Not recording");
+    change(
+        [&](State& s) { s.recording = RecordingFeature::State(rootfix::id(40), now + -20, rootfix::id(1)); });
+    EXPECT_TRUE(item->recording);
+    EXPECT_EQ(item->activity, "Recording for less than a minute");
+    change([&](State& s) {
+        s.recording = RecordingFeature::State(rootfix::id(41), now + -(12 * 60 + 5), rootfix::id(1));
+    });
+    EXPECT_EQ(item->activity, "Recording for 12 min");
+    change([](State& s) { s.recording = std::nullopt; });
+    EXPECT_FALSE(item->recording);
+    EXPECT_EQ(item->activity, "Not recording");
 }
 
 TEST_F(StatusItemControllerTest, TheIconIsDrawnForItsStateOnTheBarsScheme) {

@@ -153,8 +153,8 @@ TEST_F(SystemClientsSettings, AutostartEntryIsWrittenValidAndRemoved) {
     }
     QFile file(entry);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(
-        file.readAll().contains("Exec=\"/opt/pel moset/bin/pelmoset \\\\\"beta\\\\\" \\\\$HOME 100%%\"\n"));
+    EXPECT_TRUE(file.readAll().contains(
+        "Exec=\"/opt/pel moset/bin/pelmoset \\\\\"beta\\\\\" \\\\$HOME 100%%\" --login\n"));
 
     EXPECT_EQ(client.setEnabled(false), std::nullopt);
     EXPECT_FALSE(client.isEnabled());

@@ -109,6 +109,11 @@ TEST(RootViewStorage, AStoreThatCannotBeOpenedFillsTheWindowAndSaysWhy) {
         EXPECT_TRUE(all.contains("Your notes are in /home/ana/.local/share/Pelmoset/pelmoset.sqlite"))
             << all.toStdString();
         EXPECT_NE(screen->findChild<QAbstractButton*>("storeUnavailableQuit"), nullptr);
+        // Only a file that isn't readable is offered to be set aside, saying what only it holds.
+        const bool offers = row.failure.kind() == Case::corrupted;
+        EXPECT_EQ(screen->findChild<QAbstractButton*>("storeUnavailableSetAside") != nullptr, offers);
+        EXPECT_EQ(all.contains("Notes and changes not yet sent to the server are only in this file"), offers)
+            << all.toStdString();
     }
 }
 

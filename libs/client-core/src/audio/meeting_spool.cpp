@@ -24,6 +24,10 @@ StoredLine from_store(const live::StoredTranscriptLine& line) {
 // A retry of refused audio waits this long for another writer's lock: the held audio is safe meanwhile,
 // and the spool thread goes back to encoding and holding aside what comes.
 constexpr int kRetryBusyWaitMs = 100;
+// The first write waits as briefly for it: a lock held longer (another process's exclusive transaction)
+// has the audio held aside on disk at once, not after the connection's whole busy wait, during which a
+// kill would take it.
+constexpr int kFirstBusyWaitMs = 250;
 
 class MeetingSpool final : public SpoolStore {
   public:
@@ -42,7 +46,7 @@ class MeetingSpool final : public SpoolStore {
         return store_->spool_chunks(id, chunks, kRetryBusyWaitMs);
     }
     StoreResult<void> spool_chunks(const std::string& id, std::span<const AudioChunk> chunks) override {
-        return store_->spool_chunks(id, chunks);
+        return store_->spool_chunks(id, chunks, kFirstBusyWaitMs);
     }
     StoreResult<bool> is_stopped(const std::string& id) override { return store_->is_stopped(id); }
     StoreResult<bool> has_spooled_audio(const std::string& id) override {

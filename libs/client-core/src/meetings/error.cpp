@@ -15,6 +15,8 @@ MeetingStoreError classify(std::string_view text, Kind fallback) {
         kind = Kind::Corrupted;
     else if (text.find("database disk image is malformed") != std::string_view::npos)
         kind = Kind::Corrupted;
+    else if (text.find("the database file was replaced while in use") != std::string_view::npos)
+        kind = Kind::StorageUnavailable;
     else if (text.find("database or disk is full") != std::string_view::npos)
         kind = Kind::DiskFull;
     return {kind, std::string(text)};

@@ -29,6 +29,7 @@ Held& held() {
 }
 
 constexpr const char* kInUse = "the database file is in use by another store";
+constexpr const char* kReplaced = "the database file was replaced while in use";
 
 }  // namespace
 
@@ -62,6 +63,23 @@ std::optional<StoreFileLock> StoreFileLock::take(const std::string& path, std::s
     const auto inode = static_cast<unsigned long>(opened.st_ino);
     h.files.insert({device, inode});
     return StoreFileLock(fd, device, inode);
+}
+
+std::optional<std::string> StoreFileLock::replaced(const std::string& path) const {
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0) return std::string(kReplaced) + ": it is gone";
+    if (static_cast<unsigned long>(named.st_dev) != device_ ||
+        static_cast<unsigned long>(named.st_ino) != inode_)
+        return std::string(kReplaced) + ": another file has its name";
+    // Overwritten in place: the header no longer names a database. A file still empty keeps all it holds in
+    // its write-ahead log.
+    static constexpr char kMagic[] = "SQLite format 3";
+    char header[sizeof kMagic] = {};
+    const ssize_t read = ::pread(fd_, header, sizeof header, 0);
+    if (read == 0) return std::nullopt;
+    if (read != static_cast<ssize_t>(sizeof header) || std::memcmp(header, kMagic, sizeof kMagic) != 0)
+        return std::string(kReplaced) + ": it was overwritten";
+    return std::nullopt;
 }
 
 StoreFileLock::StoreFileLock(StoreFileLock&& other) noexcept

@@ -18,6 +18,10 @@ class StoreFileLock {
     StoreFileLock(const StoreFileLock&) = delete;
     ~StoreFileLock();
 
+    // Why the file at `path` is no longer the one locked (replaced, moved, removed, or overwritten with what
+    // is no database); none while it is.
+    std::optional<std::string> replaced(const std::string& path) const;
+
   private:
     void release();
     StoreFileLock(int fd, unsigned long device, unsigned long inode)

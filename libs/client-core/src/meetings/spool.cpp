@@ -20,6 +20,9 @@ using utils::Err;
 
 namespace {
 
+// How long a live line's write waits for another writer's lock before it is refused.
+constexpr int kLiveLineBusyWaitMs = 250;
+
 constexpr std::uint64_t kSamplesPerFrame = 960;
 
 std::uint64_t saturating_end(std::uint64_t start, std::size_t frames) {
@@ -310,6 +313,13 @@ StoreResult<void> MeetingStore::upsert_live_line(std::string_view meeting_id,
     auto row = new_line_row(meeting_id, line);
     if (!row) return Err{row.error()};
     return with_connection([&](sql::Connection& db) -> StoreResult<void> {
+        // The live transcript keeps a refused line and offers it again: another process's lock refuses it
+        // after a moment, so that the notes and audio written after it are held aside at once too.
+        struct BusyWait {
+            sqlite3* handle;
+            explicit BusyWait(sqlite3* h) : handle(h) { sqlite3_busy_timeout(handle, kLiveLineBusyWaitMs); }
+            ~BusyWait() { sqlite3_busy_timeout(handle, sql::Connection::kBusyTimeoutMs); }
+        } busy(db.handle());
         auto stored = stored_meeting_id(db, meeting_id);
         if (stored) row->meeting_id = std::move(*stored);
         db.run(st::upsert_live_line(*row));

@@ -3,6 +3,7 @@
 #include "logging/logging.hpp"
 #include "meetings/file_lock.hpp"
 #include "meetings/held_audio.hpp"
+#include "meetings/held_notes.hpp"
 #include "meetings/salvage.hpp"
 #include "meetings/schema.hpp"
 #include "sql/builder.hpp"
@@ -68,6 +69,9 @@ std::optional<MeetingStoreError> open_locked(const std::string& path, std::uniqu
         logging::error(kLogTarget, "could not open the meeting store");
         return MeetingStoreError::from_open_error(e);
     }
+    // Until the open succeeds, closing leaves the file as it found it: a log beside a file that was
+    // replaced would otherwise be checkpointed into it.
+    conn->checkpoint_on_close(false);
     // One store per file: a second one would end the recordings the first is still making. Files of no
     // name (in memory) have nobody to share them with.
     if (const char* file = sqlite3_db_filename(conn->handle(), "main"); file && *file) {
@@ -90,6 +94,32 @@ std::optional<MeetingStoreError> open_locked(const std::string& path, std::uniqu
         }
     }
     return std::nullopt;
+}
+
+// Reads the file's first page as it stands, without its log and writing nothing (not even a log index): a
+// file that is no database is reported before a connection that may write opens it.
+std::optional<sql::Error> no_database(const std::string& path) {
+    std::error_code error;
+    if (path == ":memory:" || std::filesystem::file_size(path, error) == 0 || error) return std::nullopt;
+    try {
+        auto conn = sql::Connection::open_unchanging(path);
+        conn->value<sql::decode::I64>({"SELECT COUNT(*) FROM sqlite_master", {}});
+    } catch (const sql::Error& e) {
+        if (e.code() == SQLITE_NOTADB) return e;
+    }
+    return std::nullopt;
+}
+
+// Why the file is no longer the store's own, checked before each write: a file replaced, moved or
+// overwritten while the store has it open would take writes that no later open reads.
+void watch_file(sql::Connection& conn, const StoreFileLock& lock, std::string file) {
+    conn.check_writes([&lock, file = std::move(file)](sql::Connection&) {
+        if (auto why = lock.replaced(file)) {
+            logging::error(kLogTarget, "the meeting store's file was replaced while open",
+                           {{"reason", *why}});
+            throw sql::Error(*why, SQLITE_READONLY_DBMOVED);
+        }
+    });
 }
 
 // Whether a migration of this build is not recorded in the file yet.
@@ -139,6 +169,11 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
         logging::error(kLogTarget, "could not open the meeting store");
         return utils::Err{
             MeetingStoreError{MeetingStoreError::Kind::StorageUnavailable, "unable to open database file"}};
+    }
+
+    if (auto refused = no_database(path)) {
+        logging::error(kLogTarget, "could not migrate the meeting store");
+        return utils::Err{MeetingStoreError::from_migration_error(*refused)};
     }
 
     std::unique_ptr<sql::Connection> conn;
@@ -217,6 +252,11 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
         }
     }
 
+    // Notes typed while a previous run found the store locked.
+    const std::string held_notes = held_notes_path(path);
+    if (const std::size_t written = write_held_notes(*conn, held_notes); written > 0)
+        logging::info(kLogTarget, "notes held aside by a previous run written", {{"edits", written}});
+
     std::int64_t ended = 0;
     std::vector<std::string> recovered;
     try {
@@ -236,13 +276,16 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
         logging::info(kLogTarget, "a meeting a previous run left recording ends where its audio ends",
                       {{"meeting_id", id}});
 
+    conn->checkpoint_on_close(true);
     auto store = std::shared_ptr<MeetingStore>(
         new MeetingStore(std::move(conn), std::move(clock), std::move(file_lock)));
     store->kept_damaged_file_ = std::move(kept);
     store->ended_at_open_ = std::move(recovered);
     store->held_audio_file_ = held;
+    store->held_notes_file_ = held_notes;
+    store->file_ = named;
+    if (store->file_lock_) watch_file(**store->connection_.lock(), *store->file_lock_, named);
     if (deferred) {
-        store->file_ = named;
         store->integrity_ = Integrity::unchecked;
         MeetingStore* self = store.get();
         auto held = store->connection_.lock();  // new: never broken
@@ -316,8 +359,10 @@ StoreResult<void> MeetingStore::set_damaged_aside(const ConnectionGuard& held) {
     auto counts = salvage::copy_readable(*conn, kept);
     logging::warn(kLogTarget, "rows of the damaged meeting store copied",
                   {{"copied", counts.copied}, {"unreadable", counts.unreadable}});
-    held.replace(std::move(conn));
+    conn->checkpoint_on_close(true);
     file_lock_ = std::move(file_lock);
+    if (file_lock_) watch_file(*conn, *file_lock_, file);
+    held.replace(std::move(conn));
     integrity_ = Integrity::sound;
     kept_damaged_file_ = kept;
     newly_kept_ = kept;

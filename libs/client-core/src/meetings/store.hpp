@@ -426,6 +426,7 @@ class MeetingStore {
     Integrity integrity_ = Integrity::sound;
     std::string file_;             // the file of a store whose check was left for later
     std::string held_audio_file_;  // held_audio.hpp
+    std::string held_notes_file_;  // held_notes.hpp
     std::optional<std::string> kept_damaged_file_;
     std::optional<std::string> newly_kept_;  // set aside after the open, until check_integrity reports it
     std::vector<std::string> ended_at_open_;

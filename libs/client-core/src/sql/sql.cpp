@@ -111,6 +111,10 @@ std::unique_ptr<Connection> Connection::open_unchanging(const std::string& path)
     return std::unique_ptr<Connection>(new Connection(db));
 }
 
+void Connection::checkpoint_on_close(bool on) {
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on ? 0 : 1, nullptr);
+}
+
 Connection::~Connection() {
     cache_.clear();
     lru_.clear();
@@ -206,7 +210,10 @@ Connection::Cursor::Cursor(Connection& c, const Query& q)
       cached_(c.prepared(q.text, own_)),
       stmt_(cached_ ? cached_->stmt.get() : own_.get()),
       row_(stmt_, 0) {
-    if (c.write_gate_ && !sqlite3_stmt_readonly(stmt_)) std::exchange(c.write_gate_, nullptr)(c);
+    if ((c.write_gate_ || c.write_check_) && !sqlite3_stmt_readonly(stmt_)) {
+        if (c.write_gate_) std::exchange(c.write_gate_, nullptr)(c);
+        if (c.write_check_) c.write_check_(c);
+    }
     if (cached_) ++cached_->users;
     try {
         c.bind_all(stmt_, q);

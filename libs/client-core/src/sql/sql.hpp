@@ -342,6 +342,11 @@ public:
     // Runs `gate` once, before the first statement that may change the file is bound (and forgets it); an
     // exception it throws stops that statement. None clears it.
     void gate_writes(std::function<void(Connection&)> gate) { write_gate_ = std::move(gate); }
+    // Runs `check` before every statement that may change the file, after the gate; an exception it throws
+    // stops that statement. None clears it.
+    void check_writes(std::function<void(Connection&)> check) { write_check_ = std::move(check); }
+    // Whether closing this connection checkpoints its write-ahead log into the file (and removes the log).
+    void checkpoint_on_close(bool on);
 
     sqlite3* handle() const { return db_; }
     // How many prepared statements the cache keeps now (at most kStatementCacheCapacity, plus any in use).
@@ -402,6 +407,7 @@ private:
     void evict_unused();
     void bind_all(sqlite3_stmt* stmt, const Query& q);
     std::function<void(Connection&)> write_gate_;
+    std::function<void(Connection&)> write_check_;
 
     sqlite3* db_;
     std::list<Cached> lru_;  // most recently used first

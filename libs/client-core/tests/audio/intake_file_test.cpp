@@ -171,6 +171,31 @@ TEST_F(IntakeOnAFile, AudioHeldAsideWhileLockedIsSpooledAndTheFileDropped) {
     EXPECT_FALSE(std::filesystem::exists(held));
 }
 
+// Another process's exclusive lock refuses the first write at once: the audio is on disk, held aside, well
+// before the connection's busy wait would have run out.
+TEST_F(IntakeOnAFile, TheFirstRefusalHoldsTheAudioAsideAtOnce) {
+    Intake intake(spool_store(db), {.gather = 0ms});
+    const std::string held = file + "-held-audio";
+    sqlite3* lock = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &lock), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto locked = std::chrono::steady_clock::now();
+    for (std::uint64_t at = 0; at < 2 * kChunkSamples; at += kBlock)
+        for (Channel channel : {Channel::Mic, Channel::System})
+            (void)intake.push(kMeeting, channel, at, block());
+    while (!std::filesystem::exists(held) && std::chrono::steady_clock::now() < locked + 10s)
+        std::this_thread::sleep_for(10ms);
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - locked);
+    EXPECT_TRUE(std::filesystem::exists(held));
+    EXPECT_LT(waited, 2s) << waited.count() << " ms before the audio was held aside";
+    sqlite3_exec(lock, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(lock);
+    intake.retry();
+    ASSERT_TRUE(intake.flush(10s));
+    EXPECT_EQ(spooled(*db)[Channel::Mic], count_up(2));
+}
+
 // The recording process of the kill tests: pushes both channels in 10 ms blocks at the capture's pace and
 // writes the end of what it pushed to descriptor 3 after every block, until it is killed.
 TEST(IntakeKillChild, RecordsUntilKilled) {

@@ -1,6 +1,12 @@
 #include "fixture.hpp"
+#include "meetings/held_notes.hpp"
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <stdexcept>
 #include <thread>
@@ -292,3 +298,94 @@ TEST_F(Locks, StoredMeetingIdMatchesTheThreeSpellingsOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+using client_core::utils::Timestamp;
+
+constexpr const char* kHeldMeeting = "7a0e9a52-31a8-4c57-9bd0-3d1f3c2e00a1";
+
+// Opens the store on `path` in another process, then runs `lock` here (another process's lock taken while the
+// store is open), then `edit` there, and kills that process (SIGKILL), as a person's kill -9.
+void editThenKill(const std::string& path, const std::function<void()>& lock,
+                  const std::function<void(MeetingStore&)>& edit) {
+    int opened[2];
+    int locked[2];
+    ASSERT_EQ(::pipe(opened), 0);
+    ASSERT_EQ(::pipe(locked), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = MeetingStore::open(path);
+        char byte = store.ok() ? 1 : 0;
+        if (::write(opened[1], &byte, 1) != 1 || !store.ok() || ::read(locked[0], &byte, 1) != 1) ::_exit(1);
+        edit(**store);
+        ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(opened[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 1) << "the other process could not open the store";
+    lock();
+    ASSERT_EQ(::write(locked[1], &byte, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the edits were not refused at once";
+    for (int fd : {opened[0], opened[1], locked[0], locked[1]}) ::close(fd);
+}
+
+}  // namespace
+
+// Notes typed while another process holds the store's exclusive lock are refused at once, held aside on
+// disk in the order typed, and written at the next open even after a kill; an edit that the store took
+// later is not overwritten by an older one held.
+TEST(HeldNotes, NotesTypedDuringAnotherProcesssLockSurviveAKill) {
+    TempDir dir;
+    const auto path = dir.file("store.db");
+    {
+        auto store = open_store(path);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store
+                        ->begin(kHeldMeeting, "Standup", Timestamp::from_unix_millis(1'790'000'000'000),
+                                "team", std::nullopt)
+                        .ok());
+    }
+    sqlite3* lock = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &lock), SQLITE_OK);
+    const auto takeLock = [&] {
+        ASSERT_EQ(sqlite3_exec(lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    editThenKill(path, takeLock, [](MeetingStore& store) {
+        for (int n = 1; n <= 3; ++n) {
+            const auto started = std::chrono::steady_clock::now();
+            auto refused = store.update_notes(kHeldMeeting, "Standup",
+                                              "typed during the lock, edit " + std::to_string(n),
+                                              Timestamp::from_unix_millis(1'790'000'100'000 + n), 0);
+            // Refused after a moment, not the connection's whole busy wait.
+            if (refused.ok() || std::chrono::steady_clock::now() - started > std::chrono::seconds(2))
+                ::_exit(2);
+        }
+    });
+    EXPECT_TRUE(fs::exists(path + "-held-notes"));
+    sqlite3_exec(lock, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(lock);
+
+    auto reopened = open_store(path);
+    ASSERT_TRUE(reopened);
+    auto meeting = reopened->meeting(kHeldMeeting);
+    ASSERT_TRUE(meeting.ok() && *meeting);
+    EXPECT_EQ((*meeting)->notes, "typed during the lock, edit 3");
+    EXPECT_FALSE(fs::exists(path + "-held-notes"));
+
+    // An older edit held aside does not undo a newer one the store took.
+    ASSERT_TRUE(meetings::append_held_notes(
+        path + "-held-notes", {kHeldMeeting, "Standup", "an older edit", 1'790'000'000'500, 0}));
+    ASSERT_TRUE(reopened
+                    ->update_notes(kHeldMeeting, "Standup", "the newest edit",
+                                   Timestamp::from_unix_millis(1'790'000'200'000), 0)
+                    .ok());
+    meeting = reopened->meeting(kHeldMeeting);
+    ASSERT_TRUE(meeting.ok() && *meeting);
+    EXPECT_EQ((*meeting)->notes, "the newest edit");
+    EXPECT_FALSE(fs::exists(path + "-held-notes"));
+}

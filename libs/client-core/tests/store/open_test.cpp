@@ -290,3 +290,84 @@ TEST(StoreOpen, OperationsReadTheInjectedClock) {
 }
 
 }  // namespace
+
+namespace {
+
+using client_core::utils::Timestamp;
+
+meetings::StoreResult<void> begin_standup(meetings::MeetingStore& store, const char* id) {
+    return store.begin(id, "standup", Timestamp::from_unix_millis(1'790'000'000'000), "team", std::nullopt);
+}
+
+// The store file and its log and log index as a process killed while they were open leaves them.
+void copy_open_files(const std::string& from, const std::string& to) {
+    for (const char* suffix : {"", "-wal", "-shm"})
+        fs::copy_file(from + suffix, to + suffix, fs::copy_options::overwrite_existing);
+}
+
+}  // namespace
+
+// A file replaced while its log stayed beside it (a kill, then another file moved over the store's) is
+// refused and nothing of it is written: neither the file nor its log and index change.
+TEST(StoreOpen, ReplacedFileBesideItsLogIsRefusedAndNothingIsWritten) {
+    TempDir dir;
+    const auto live = dir.file("live.db");
+    const auto path = dir.file("store.db");
+    auto store = open_store(live);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(begin_standup(*store, "7a0e9a52-31a8-4c57-9bd0-3d1f3c2e0001").ok());
+    copy_open_files(live, path);
+    ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+    std::string garbage;
+    for (int i = 0; i < 4096; ++i) garbage += "replaced by bytes that are no database ";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << garbage;
+    const std::string log = open_read_bytes(path + "-wal");
+    const std::string index = open_read_bytes(path + "-shm");
+
+    auto opened = meetings::MeetingStore::open(path);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().kind, Kind::Corrupted);
+    EXPECT_EQ(open_read_bytes(path), garbage);
+    EXPECT_EQ(open_read_bytes(path + "-wal"), log);
+    EXPECT_EQ(open_read_bytes(path + "-shm"), index);
+}
+
+// A file replaced, moved away or overwritten while the store has it open takes no more writes: the next
+// one fails and says why, and the file found under the name is left as it is.
+TEST(StoreOpen, FileReplacedWhileOpenIsNoticedAtTheNextWrite) {
+    struct Case {
+        const char* name;
+        void (*replace)(const std::string& path, const std::string& other);
+    };
+    const Case cases[] = {
+        {"another file moved over it",
+         [](const std::string& path, const std::string& other) { fs::rename(other, path); }},
+        {"moved away", [](const std::string& path, const std::string& other) { fs::rename(path, other); }},
+        {"overwritten in place",
+         [](const std::string& path, const std::string&) {
+             std::fstream(path, std::ios::binary | std::ios::in | std::ios::out) << "overwritten in place";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto path = dir.file("store.db");
+        const auto other = dir.file("other.db");
+        std::ofstream(other, std::ios::binary) << "a file the person put here";
+        auto store = open_store(path);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(begin_standup(*store, "7a0e9a52-31a8-4c57-9bd0-3d1f3c2e0001").ok());
+        c.replace(path, other);
+
+        logging::Capture capture;
+        auto refused = begin_standup(*store, "7a0e9a52-31a8-4c57-9bd0-3d1f3c2e0002");
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().kind, Kind::StorageUnavailable);
+        EXPECT_NE(refused.error().message.find("replaced while in use"), std::string::npos)
+            << refused.error().message;
+        EXPECT_TRUE(capture.contains("the meeting store's file was replaced while open"));
+        if (std::string(c.name) == "another file moved over it") {
+            EXPECT_EQ(open_read_bytes(path), "a file the person put here");
+        }
+    }
+}

@@ -37,10 +37,16 @@ namespace {
 constexpr int kLaunch = 60'000;
 constexpr int kStep = 15'000;
 
-enum class Host { none, watcherWithoutHost, statusNotifier, xembed };
+// `xembedBesideWatcher`: an X tray, and a StatusNotifier watcher without a host beside it on the bus.
+enum class Host { none, watcherWithoutHost, statusNotifier, xembed, xembedBesideWatcher };
 enum class Close { titleButton, altF4, ctrlW, fileMenu };
 
-FEATURE_NAMES(Host, none, watcherWithoutHost, statusNotifier, xembed)
+FEATURE_NAMES(Host, none, watcherWithoutHost, statusNotifier, xembed, xembedBesideWatcher)
+
+// The X tray draws the icon.
+bool docksInXTray(Host host) {
+    return host == Host::xembed || host == Host::xembedBesideWatcher;
+}
 
 const char* name(Host host) {
     return feature::name(host).data();
@@ -162,7 +168,12 @@ class TrayHost {
 
     void start(const QStringList& extra = {}) {
         if (kind_ == Host::none) return;
-        QStringList arguments = {kind_ == Host::xembed ? "xembed" : "sni"};
+        if (kind_ == Host::xembedBesideWatcher) {
+            watcher_ =
+                std::make_unique<Child>(PELMOSET_TRAY_HOST, QStringList{"sni", "--no-host"}, desktop_.env());
+            QTest::qWait(500);
+        }
+        QStringList arguments = {docksInXTray(kind_) ? "xembed" : "sni"};
         if (kind_ == Host::watcherWithoutHost && extra.isEmpty()) arguments << "--no-host";
         arguments << extra;
         child_ = std::make_unique<Child>(PELMOSET_TRAY_HOST, arguments, desktop_.env());
@@ -171,6 +182,7 @@ class TrayHost {
     }
     void stop() {
         child_.reset();
+        watcher_.reset();
         ready_ = false;
         docked_.clear();
         items_.clear();
@@ -181,7 +193,7 @@ class TrayHost {
     bool showsIconOf(qint64 pid) {
         if (!child_) return false;
         read();
-        if (kind_ == Host::xembed) {
+        if (docksInXTray(kind_)) {
             for (const QString& window : docked_)
                 if (desktop_.x("xwininfo", {"-id", window}).contains("IsViewable")) return true;
             return false;
@@ -198,6 +210,7 @@ class TrayHost {
     }
 
   private:
+    std::unique_ptr<Child> watcher_;  // of `xembedBesideWatcher`
     void read() {
         if (!child_) return;
         for (const QString& line : child_->lines()) {
@@ -404,7 +417,7 @@ class TrayMatrix : public ::testing::TestWithParam<Row> {
 
 TEST_P(TrayMatrix, NeverRunsWithNothingOnScreen) {
     const Row row = GetParam();
-    const bool hosts = row.host == Host::statusNotifier || row.host == Host::xembed;
+    const bool hosts = row.host == Host::statusNotifier || docksInXTray(row.host);
     host_->start();
     if (!hosts) {
         // Without a host that shows the icon every close quits; during a recording it asks first, and the
@@ -468,11 +481,11 @@ TEST_P(TrayMatrix, NeverRunsWithNothingOnScreen) {
         // and the icon's ink follows it.
         const bool dark = (&how - kCloses.data()) % 2 == 0;
         const QColor bar = dark ? QColor(0x20, 0x20, 0x20) : QColor(0xd8, 0xd8, 0xd8);
-        host_->start(row.host == Host::xembed ? QStringList{"--bar", bar.name().mid(1)} : QStringList{});
+        host_->start(docksInXTray(row.host) ? QStringList{"--bar", bar.name().mid(1)} : QStringList{});
         EXPECT_TRUE(waitUntil([&] { return showsIcon(); }, kStep)) << "the host that came again shows no icon";
         QTest::qWait(1000);
         expectSomethingShows("the host's return");
-        if (row.host == Host::xembed && !row.recording) {
+        if (docksInXTray(row.host) && !row.recording) {
             EXPECT_TRUE(waitUntil([&] { return inkFollows(bar); }, kStep))
                 << "the icon's ink did not follow the " << (dark ? "dark" : "light") << " bar";
         }
@@ -493,9 +506,11 @@ TEST_P(TrayMatrix, NeverRunsWithNothingOnScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Hosts, TrayMatrix,
                          ::testing::Values(Row{Host::none, false}, Row{Host::none, true},
-                                           Row{Host::watcherWithoutHost, false}, Row{Host::watcherWithoutHost, true},
+                                           Row{Host::watcherWithoutHost, false},
+                                           Row{Host::watcherWithoutHost, true},
                                            Row{Host::statusNotifier, false}, Row{Host::statusNotifier, true},
-                                           Row{Host::xembed, false}, Row{Host::xembed, true}),
+                                           Row{Host::xembed, false}, Row{Host::xembed, true},
+                                           Row{Host::xembedBesideWatcher, false}),
                          [](const ::testing::TestParamInfo<Row>& info) {
                              return std::string(name(info.param.host)) + (info.param.recording ? "Recording" : "Idle");
                          });

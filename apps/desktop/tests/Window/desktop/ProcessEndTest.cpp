@@ -177,6 +177,12 @@ void typeThenEnd(Ending ending) {
     if (ending.target == Ending::Target::program) {
         EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit) << output;
         EXPECT_EQ(app.process.exitCode(), 0) << output;
+    } else {
+        // The platform's own exit, and no work left for after the statics are gone.
+        EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit) << output;
+        for (const char* abort : {"pure virtual method called", "terminate called"})
+            EXPECT_EQ(output.find(abort), std::string::npos) << output;
+        EXPECT_NE(output.find("what was pending was written"), std::string::npos) << output;
     }
     client_core::MeetingStore store((folder / "pelmoset.sqlite").string());
     const std::vector<client_core::MeetingRecord> meetings = store.list();
@@ -193,9 +199,13 @@ TEST(ProcessEnd, SighupAloneWritesWhatWasJustTyped) {
 }
 
 TEST(ProcessEnd, TheXServerGoneWritesWhatWasJustTyped) {
+    // SIGKILL three times: the connection's end meets the platform's look at it or the watch in either
+    // order, and each way has to write.
     const Ending endings[] = {
         {Ending::Target::xServer, SIGTERM, "SIGTERM"},
         {Ending::Target::xServer, SIGKILL, "SIGKILL"},
+        {Ending::Target::xServer, SIGKILL, "SIGKILL again"},
+        {Ending::Target::xServer, SIGKILL, "SIGKILL a third time"},
     };
     for (const Ending& ending : endings) {
         SCOPED_TRACE(std::string("the X server ended by ") + ending.name);

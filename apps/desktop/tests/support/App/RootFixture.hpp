@@ -52,7 +52,10 @@ struct World {
     std::optional<StorageFailure> wipeFails;
     std::optional<client_core::Session> storedSession;
     std::optional<client_core::LocalAccount> cached;
-    std::optional<StorageFailure> storeFails;    // what opening the store throws
+    std::optional<StorageFailure> storeFails;  // what opening the store throws
+    // Where setting that file aside renames it (none: the rename fails); once set aside, the store opens.
+    std::optional<std::string> setAsideAs;
+    std::shared_ptr<bool> wasSetAside = std::make_shared<bool>(false);
     std::optional<std::string> keptDamagedFile;  // where opening it set a damaged file aside
     std::optional<std::string> keptByCheck;      // where its check after the first list set one aside
     std::vector<QUuid> endedAtOpen;              // the recordings opening it found cut short

@@ -82,8 +82,14 @@ void World::apply(feature::DependencyValues& d) const {
         co_return;
     };
     store.account = [world]() -> feature::Task<std::optional<client_core::LocalAccount>> {
-        if (world.storeFails) throw *world.storeFails;
+        if (world.storeFails && !*world.wasSetAside) throw *world.storeFails;
         co_return world.cached;
+    };
+    store.setAside = [log, world]() -> feature::Task<std::string> {
+        log->push_back("store.setAside");
+        if (!world.setAsideAs) throw StorageFailure(StorageFailure::Case::storageUnavailable);
+        *world.wasSetAside = true;
+        co_return *world.setAsideAs;
     };
     store.teams = [world]() -> feature::Task<std::vector<Team>> { co_return world.teams; };
     store.keptDamagedFile = [world]() -> feature::Task<std::optional<std::string>> {
