@@ -1,6 +1,7 @@
-// MeetingStore.list of 10,000 meetings with 2 KB notes: through the core interface (the application's
-// wrapper, the exported entry point, the encoding and the lenient lift) next to the same list read directly
-// from the core's own store object, and both in one run with their ratio.
+// MeetingStore.list of 1,000, 10,000 and 50,000 meetings with 2 KB notes: through the core interface (the
+// application's wrapper, the exported entry point, the encoding and the lenient lift) next to the same list
+// read directly from the core's own store object, and both in one loop with their ratio. Each list is checked
+// to hold every meeting with its whole note, so a read that brings back less fails the run.
 #include "MeetingStore.hpp"
 #include "logging/logging.hpp"
 #include "meetings/store.hpp"
@@ -10,10 +11,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -24,23 +27,33 @@ namespace meetings = client_core::meetings;
 using client_core::utils::Duration;
 using client_core::utils::Timestamp;
 
-constexpr int kMeetings = 10'000;
+constexpr int kSizes[] = {1'000, 10'000, 50'000};
 constexpr std::size_t kNotesBytes = 2048;
 
 // The meetings in one store file, filled directly and copied once closed: the copy is opened through the
 // interface, the original directly (a store file opens once per process).
 class Fixture {
   public:
-    static Fixture& get() {
-        static Fixture fixture;
-        return fixture;
+    static Fixture& get(int meetings) {
+        static std::map<int, std::unique_ptr<Fixture>> fixtures;
+        auto& made = fixtures[meetings];
+        if (!made) made.reset(new Fixture(meetings));
+        return *made;
     }
+    int meetings() const { return meetings_; }
     const std::string& error() const { return error_; }
     meetings::MeetingStore& direct() { return *direct_; }
     client_core::MeetingStore& interface() { return *interface_; }
 
+    ~Fixture() {
+        interface_.reset();
+        direct_.reset();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
   private:
-    Fixture() {
+    explicit Fixture(int meetings) : meetings_(meetings) {
         fs::create_directories(dir_);
         const std::string path = (dir_ / "store.sqlite").string();
         auto opened = meetings::MeetingStore::open(path);
@@ -67,13 +80,6 @@ class Fixture {
         direct_ = std::move(reopened).value();
         interface_ = std::make_unique<client_core::MeetingStore>(copy);
     }
-    ~Fixture() {
-        interface_.reset();
-        direct_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
     void fill() {
         {
             auto held = direct_->connection();
@@ -88,7 +94,7 @@ class Fixture {
             notes += "- a point someone made, with **emphasis** and a [link](x)\n";
         notes.resize(kNotesBytes);
         const std::string team = client_core::utils::ids::new_id();
-        for (int i = 0; i < kMeetings; ++i) {
+        for (int i = 0; i < meetings_; ++i) {
             meetings::MeetingRecord m;
             m.id = client_core::utils::ids::new_id();
             m.title = "Meeting " + std::to_string(i);
@@ -112,6 +118,7 @@ class Fixture {
         }
     }
 
+    int meetings_;
     fs::path dir_ =
         fs::temp_directory_path() / ("pelmoset-bench-interface-" + client_core::utils::ids::new_id());
     std::shared_ptr<meetings::MeetingStore> direct_;
@@ -120,52 +127,64 @@ class Fixture {
 };
 
 bool ready(benchmark::State& state) {
-    if (Fixture::get().error().empty()) return true;
-    state.SkipWithError(Fixture::get().error().c_str());
+    const Fixture& fixture = Fixture::get(static_cast<int>(state.range(0)));
+    if (fixture.error().empty()) return true;
+    state.SkipWithError(fixture.error().c_str());
     return false;
+}
+
+// Every meeting, each with its whole note.
+template <class Records>
+bool whole(const Records& records, int meetings) {
+    if (records.size() != static_cast<std::size_t>(meetings)) return false;
+    return std::all_of(records.begin(), records.end(),
+                       [](const auto& r) { return r.notes.size() == kNotesBytes && !r.id.empty(); });
 }
 
 void BM_ListDirect(benchmark::State& state) {
     if (!ready(state)) return;
+    Fixture& fixture = Fixture::get(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto listed = Fixture::get().direct().list();
-        if (!listed || listed->size() != kMeetings) {
+        auto listed = fixture.direct().list();
+        if (!listed || !whole(*listed, fixture.meetings())) {
             state.SkipWithError("the direct list failed");
             break;
         }
         benchmark::DoNotOptimize(listed->data());
     }
-    state.SetItemsProcessed(state.iterations() * kMeetings);
+    state.SetItemsProcessed(state.iterations() * fixture.meetings());
 }
-BENCHMARK(BM_ListDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListDirect)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMillisecond);
 
 void BM_ListThroughInterface(benchmark::State& state) {
     if (!ready(state)) return;
+    Fixture& fixture = Fixture::get(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto listed = Fixture::get().interface().list();
-        if (listed.size() != kMeetings) {
+        auto listed = fixture.interface().list();
+        if (!whole(listed, fixture.meetings())) {
             state.SkipWithError("the list through the interface failed");
             break;
         }
         benchmark::DoNotOptimize(listed.data());
     }
-    state.SetItemsProcessed(state.iterations() * kMeetings);
+    state.SetItemsProcessed(state.iterations() * fixture.meetings());
 }
-BENCHMARK(BM_ListThroughInterface)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListThroughInterface)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMillisecond);
 
-// Both lists in every iteration, the time reported being the interface's; the counters give each side's
-// mean and their ratio (interface / direct).
+// Both lists in every iteration, in turn, the time reported being the interface's; the counters give each
+// side's mean and their ratio (interface / direct). The whole check stays out of the timed stretches.
 void BM_ListRatio(benchmark::State& state) {
     if (!ready(state)) return;
+    Fixture& fixture = Fixture::get(static_cast<int>(state.range(0)));
     using Clock = std::chrono::steady_clock;
     double direct_s = 0, interface_s = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        auto direct = Fixture::get().direct().list();
+        auto direct = fixture.direct().list();
         const auto t1 = Clock::now();
-        auto through = Fixture::get().interface().list();
+        auto through = fixture.interface().list();
         const auto t2 = Clock::now();
-        if (!direct || direct->size() != kMeetings || through.size() != kMeetings) {
+        if (!direct || !whole(*direct, fixture.meetings()) || !whole(through, fixture.meetings())) {
             state.SkipWithError("a list failed");
             break;
         }
@@ -183,7 +202,7 @@ void BM_ListRatio(benchmark::State& state) {
     state.counters["interface_ms"] = interface_s / n * 1e3;
     state.counters["ratio"] = interface_s / direct_s;
 }
-BENCHMARK(BM_ListRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListRatio)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -191,11 +210,18 @@ int main(int argc, char** argv) {
     // Keep the stores' log lines out of the measurements, in both copies of the core.
     setenv(client_core::logging::kFilterVariable, "off", 1);
     return bench::runWithMedians(argc, argv, [](const bench::Medians& m) {
-        const double through = m.cpu("BM_ListThroughInterface"), direct = m.cpu("BM_ListDirect");
-        std::printf(
-            "list of %d meetings: interface %.2f ms, direct %.2f ms, ratio %.2f; in one loop %.2f "
-            "(medians)\n",
-            kMeetings, through, direct, direct > 0 ? through / direct : 0.0,
-            m.counter("BM_ListRatio/manual_time", "ratio"));
+        for (const int size : kSizes) {
+            const std::string arg = "/" + std::to_string(size);
+            const double through = m.cpu("BM_ListThroughInterface" + arg), direct = m.cpu("BM_ListDirect" + arg);
+            if (through == 0 && direct == 0 && m.counter("BM_ListRatio" + arg + "/manual_time", "ratio") == 0)
+                continue;
+            std::printf(
+                "list of %d meetings: interface %.2f ms, direct %.2f ms, ratio %.2f; in one loop %.2f (interface "
+                "%.2f ms, direct %.2f ms) (medians; goal 1.2)\n",
+                size, through, direct, direct > 0 ? through / direct : 0.0,
+                m.counter("BM_ListRatio" + arg + "/manual_time", "ratio"),
+                m.counter("BM_ListRatio" + arg + "/manual_time", "interface_ms"),
+                m.counter("BM_ListRatio" + arg + "/manual_time", "direct_ms"));
+        }
     });
 }

@@ -411,19 +411,37 @@ Effect observeStream(std::function<Stream()> open, ToAction toAction) {
     });
 }
 
+// Each report of the sync reads only the meetings it names, a slice at a time, and the root merges that
+// slice: neither the read nor the merge grows with the account, and a large report (a whole team's list)
+// never holds more than a slice at once. An empty report, the end of a pass that found nothing, reads the
+// list.
 Effect observeMeetingsChanged(const AppFeature& feature) {
     return Effect::run([sync = feature.meetingSync(),
                         store = feature.meetingStore()](Send send) -> Task<void> {
+        constexpr std::size_t kSlice = 200;
         auto stream = sync.meetingsChanged();
         while (auto ids = co_await stream->next()) {
-            std::optional<std::vector<Meeting>> meetings;
-            try {
-                meetings = co_await store.load();
-            } catch (const StorageFailure&) {
+            if (ids->empty()) {
+                std::optional<std::vector<Meeting>> meetings;
+                try {
+                    meetings = co_await store.load();
+                } catch (const StorageFailure&) {
+                }
+                if (meetings)
+                    send(AppFeature::MeetingsLoaded{std::move(*meetings), std::nullopt, false, {}, true});
+                continue;
             }
-            if (meetings) {
-                send(AppFeature::MeetingsLoaded{std::move(*meetings), std::nullopt, false, std::move(*ids),
-                                                true});
+            for (std::size_t at = 0; at < ids->size(); at += kSlice) {
+                std::vector<QUuid> slice(ids->begin() + static_cast<std::ptrdiff_t>(at),
+                                         ids->begin() + static_cast<std::ptrdiff_t>(std::min(ids->size(), at + kSlice)));
+                std::optional<std::vector<Meeting>> meetings;
+                try {
+                    meetings = co_await store.loadIDs(slice);
+                } catch (const StorageFailure&) {
+                }
+                if (meetings)
+                    send(AppFeature::MeetingsLoaded{std::move(*meetings), std::nullopt, false, std::move(slice),
+                                                    true});
             }
         }
     });
