@@ -891,7 +891,8 @@ int runParent(int argc, char** argv) {
 
     // 2. The store filled to 10,000 meetings, then the starts; PELMOSET_BENCH_RECORD_ONLY=1 leaves them out.
     const bool starts = qEnvironmentVariable("PELMOSET_BENCH_RECORD_ONLY") != "1";
-    std::vector<double> appFirst, appHome, appAll, appRss, appRssSettled, appRssRest, bareFirst, bareRss, bareRest;
+    std::vector<double> appFirst, appHome, appAll, appRss, appRssSettled, appRssRest, bareFirst, bareRss,
+        bareRest;
     const int storeCount = storeMeetings(), startsToRun = startCount();
     if (starts) {
         if (auto problem = fillStore(data, personalTeam, storeCount)) {
@@ -924,7 +925,8 @@ int runParent(int argc, char** argv) {
             appRssRest.push_back(number(start, "rss_rest_mib"));
             std::printf(
                 "app: start %d: first frame %.0f ms, the first screenful of rows %.0f ms (%d meetings in the "
-                "state), all %d listed %.0f ms, %.1f MiB resident (%.1f MiB 3 s later, %.1f MiB %d s later)\n",
+                "state), all %d listed %.0f ms, %.1f MiB resident (%.1f MiB 3 s later, %.1f MiB %d s "
+                "later)\n",
                 i + 1, appFirst.back(), appHome.back(), int(number(start, "home_meetings")), storeCount,
                 appAll.back(), appRss.back(), appRssSettled.back(), appRssRest.back(), restSeconds());
             Child bare = spawn(work, QStringLiteral("bare"), {},
@@ -957,11 +959,12 @@ int runParent(int argc, char** argv) {
             "ratio %.2f (%.2f 3 s later)\n",
             median(appRss), median(appRssSettled), median(bareRss), median(appRss) / median(bareRss),
             median(appRssSettled) / median(bareRss));
-        std::printf("resident memory at rest, %d s after the rows with %d meetings: %.1f MiB, a bare QMainWindow "
-                    "%.1f MiB as long after its first frame (%.1f MiB at it), ratio %.2f (%.2f to it at its first "
-                    "frame; goal 2.5); the rows %.0f ms after the first frame (goal 100 ms)\n",
-                    restSeconds(), storeCount, median(appRssRest), median(bareRest), median(bareRss),
-                    median(appRssRest) / median(bareRest), median(appRssRest) / median(bareRss), listed - first);
+        std::printf(
+            "resident memory at rest, %d s after the rows with %d meetings: %.1f MiB, a bare QMainWindow "
+            "%.1f MiB as long after its first frame (%.1f MiB at it), ratio %.2f (%.2f to it at its first "
+            "frame; goal 2.5); the rows %.0f ms after the first frame (goal 100 ms)\n",
+            restSeconds(), storeCount, median(appRssRest), median(bareRest), median(bareRss),
+            median(appRssRest) / median(bareRest), median(appRssRest) / median(bareRss), listed - first);
     }
 
     if (startsOnly) return 0;

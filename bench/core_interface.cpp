@@ -169,7 +169,11 @@ void BM_ListThroughInterface(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * fixture.meetings());
 }
-BENCHMARK(BM_ListThroughInterface)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListThroughInterface)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
+    ->Unit(benchmark::kMillisecond);
 
 // Both lists in every iteration, in turn, the time reported being the interface's; the counters give each
 // side's mean and their ratio (interface / direct). The whole check stays out of the timed stretches.
@@ -202,7 +206,12 @@ void BM_ListRatio(benchmark::State& state) {
     state.counters["interface_ms"] = interface_s / n * 1e3;
     state.counters["ratio"] = interface_s / direct_s;
 }
-BENCHMARK(BM_ListRatio)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListRatio)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -212,11 +221,13 @@ int main(int argc, char** argv) {
     return bench::runWithMedians(argc, argv, [](const bench::Medians& m) {
         for (const int size : kSizes) {
             const std::string arg = "/" + std::to_string(size);
-            const double through = m.cpu("BM_ListThroughInterface" + arg), direct = m.cpu("BM_ListDirect" + arg);
+            const double through = m.cpu("BM_ListThroughInterface" + arg),
+                         direct = m.cpu("BM_ListDirect" + arg);
             if (through == 0 && direct == 0 && m.counter("BM_ListRatio" + arg + "/manual_time", "ratio") == 0)
                 continue;
             std::printf(
-                "list of %d meetings: interface %.2f ms, direct %.2f ms, ratio %.2f; in one loop %.2f (interface "
+                "list of %d meetings: interface %.2f ms, direct %.2f ms, ratio %.2f; in one loop %.2f "
+                "(interface "
                 "%.2f ms, direct %.2f ms) (medians; goal 1.2)\n",
                 size, through, direct, direct > 0 ? through / direct : 0.0,
                 m.counter("BM_ListRatio" + arg + "/manual_time", "ratio"),

@@ -1,19 +1,19 @@
 // A large account's first sync as a person sees it: meetings on the development server that this program
-// serves itself (3,000 of short notes unless the arguments say otherwise), and the whole application starting into an empty store. Each repetition is one
-// start in a fresh data folder and reports, from the child's own log lines and the window's own paints:
-// when the meeting list arrived from the server (it comes in one answer, so its first page is the whole
-// list: the sync worker's "meetings listed"), when the first batch was stored (its first "meetings
-// restored"), when the home page first painted a meeting row, what the page painted before that ("Loading
-// your notes…" or "No notes yet"), and when the page painted once the root held every meeting, with the
-// number of batch lines. The peer is the first batch's storing: rows come from the store, so no window
-// shows them before the store holds them; the window's share is the time past it. The closing line gives
-// the medians. Through the sync it also reports the main thread's longest turn, how long an event posted to
-// the main thread from another thread every 5 ms waited for its turn (the 99th percentile of those posted
-// between the list's arrival and every meeting shown), and the child's peak resident memory (VmHWM). Needs
-// the private services (the keyring, a display):
-// `bash -c 'source scripts/test-services; build/bench/bench/bench_first_sync_rows [MEETINGS [NOTE_BYTES]]'`,
-// for example `10000 2048`; PELMOSET_BENCH_REPETITIONS (5) sets the number of starts and
-// PELMOSET_BENCH_DEADLINE_S (300) how long one start may wait for its rows.
+// serves itself (3,000 of short notes unless the arguments say otherwise), and the whole application starting
+// into an empty store. Each repetition is one start in a fresh data folder and reports, from the child's own
+// log lines and the window's own paints: when the meeting list arrived from the server (it comes in one
+// answer, so its first page is the whole list: the sync worker's "meetings listed"), when the first batch was
+// stored (its first "meetings restored"), when the home page first painted a meeting row, what the page
+// painted before that ("Loading your notes…" or "No notes yet"), and when the page painted once the root held
+// every meeting, with the number of batch lines. The peer is the first batch's storing: rows come from the
+// store, so no window shows them before the store holds them; the window's share is the time past it. The
+// closing line gives the medians. Through the sync it also reports the main thread's longest turn, how long
+// an event posted to the main thread from another thread every 5 ms waited for its turn (the 99th percentile
+// of those posted between the list's arrival and every meeting shown), and the child's peak resident memory
+// (VmHWM). Needs the private services (the keyring, a display): `bash -c 'source scripts/test-services;
+// build/bench/bench/bench_first_sync_rows [MEETINGS [NOTE_BYTES]]'`, for example `10000 2048`;
+// PELMOSET_BENCH_REPETITIONS (5) sets the number of starts and PELMOSET_BENCH_DEADLINE_S (300) how long one
+// start may wait for its rows.
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
 #include "App/AppFeature.hpp"
@@ -46,9 +46,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -202,10 +202,9 @@ int runChild(int argc, char** argv, const std::string& kind) {
                 QMetaObject::invokeMethod(
                     &receiver,
                     [&waits, posted, postedWall] {
-                        waits.emplace_back(postedWall,
-                                           std::chrono::duration_cast<std::chrono::microseconds>(
-                                               std::chrono::steady_clock::now() - posted)
-                                               .count());
+                        waits.emplace_back(postedWall, std::chrono::duration_cast<std::chrono::microseconds>(
+                                                           std::chrono::steady_clock::now() - posted)
+                                                           .count());
                     },
                     Qt::QueuedConnection);
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -449,22 +448,25 @@ int runParent(int argc, char** argv) {
         }
         // The waits of the events posted between the list and every meeting shown, their 99th percentile.
         std::vector<double> posted;
-        for (const QString& wait : QString::fromStdString(run.figures.contains("posted_waits")
-                                                              ? run.figures.at("posted_waits")
-                                                              : std::string())
-                                       .split(',', Qt::SkipEmptyParts)) {
+        for (const QString& wait :
+             QString::fromStdString(run.figures.contains("posted_waits") ? run.figures.at("posted_waits")
+                                                                         : std::string())
+                 .split(',', Qt::SkipEmptyParts)) {
             const QStringList parts = wait.split('+');
             if (parts.size() != 2) continue;
             const double at = parts[0].toDouble();
-            if (at >= listed && (allShownAt < 0 || at <= allShownAt)) posted.push_back(parts[1].toDouble() / 1000);
+            if (at >= listed && (allShownAt < 0 || at <= allShownAt))
+                posted.push_back(parts[1].toDouble() / 1000);
         }
         std::sort(posted.begin(), posted.end());
         const double postedP99 =
-            posted.empty() ? -1 : posted[std::min(posted.size() - 1, std::size_t(double(posted.size()) * 0.99))];
+            posted.empty() ? -1
+                           : posted[std::min(posted.size() - 1, std::size_t(double(posted.size()) * 0.99))];
         const double peakMiB = number(run, "peak_rss_mib");
-        std::printf("first_sync_rows: start %d: longest main-thread turn %.0f ms, %.0f ms between the list "
-                    "and all shown; a posted event's wait p99 %.1f ms (%zu posted); peak resident %.0f MiB\n",
-                    i + 1, longestTurn, longestAfterList, postedP99, posted.size(), peakMiB);
+        std::printf(
+            "first_sync_rows: start %d: longest main-thread turn %.0f ms, %.0f ms between the list "
+            "and all shown; a posted event's wait p99 %.1f ms (%zu posted); peak resident %.0f MiB\n",
+            i + 1, longestTurn, longestAfterList, postedP99, posted.size(), peakMiB);
         const bool good = run.ok && core.listed >= 0 && core.firstRestored >= 0 && firstRow >= 0 &&
                           number(run, "all_shown_wall_ms") >= 0;
         ok = ok && good;
@@ -500,10 +502,11 @@ int runParent(int argc, char** argv) {
     std::printf("longest main-thread turn %.0f ms from the first tick, %.0f ms between the list and all "
                 "shown (medians)\n",
                 median(turnsAll), median(turnsAfterList));
-    std::printf("%d meetings of %ld bytes: longest turn %.0f ms, posted-event wait p99 %.1f ms, peak resident "
-                "%.0f MiB, all shown %.0f ms after the list (medians of %zu; goals: 50 ms, 16 ms, 400 MiB)\n",
-                meetings, noteBytes, median(turnsAfterList), median(postedWaits), median(peaks), median(last),
-                postedWaits.size());
+    std::printf(
+        "%d meetings of %ld bytes: longest turn %.0f ms, posted-event wait p99 %.1f ms, peak resident "
+        "%.0f MiB, all shown %.0f ms after the list (medians of %zu; goals: 50 ms, 16 ms, 400 MiB)\n",
+        meetings, noteBytes, median(turnsAfterList), median(postedWaits), median(peaks), median(last),
+        postedWaits.size());
     return ok ? 0 : 1;
 }
 

@@ -16,12 +16,13 @@ class SharedText {
     SharedText(std::string text)  // NOLINT: stands for the text it holds
         : text_(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
     SharedText(std::string_view text) : SharedText(std::string(text)) {}  // NOLINT
-    SharedText(const char* text) : SharedText(std::string(text)) {}        // NOLINT
+    SharedText(const char* text) : SharedText(std::string(text)) {}       // NOLINT
 
     const std::string& str() const { return text_ ? *text_ : empty_(); }
     operator const std::string&() const { return str(); }  // NOLINT
     operator std::string_view() const { return str(); }    // NOLINT
 
+    void clear() { text_.reset(); }
     bool empty() const { return str().empty(); }
     std::size_t size() const { return str().size(); }
     const char* data() const { return str().data(); }

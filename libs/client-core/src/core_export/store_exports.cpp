@@ -43,8 +43,8 @@ StoreResult<std::vector<std::string>> meeting_store_ended_at_open(MeetingStore& 
 StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list(MeetingStore& self) {
     return self.list();
 }
-StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list_by_ids(MeetingStore& self,
-                                                                            const std::vector<std::string>& ids) {
+StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list_by_ids(
+    MeetingStore& self, const std::vector<std::string>& ids) {
     return self.list_by_ids(ids);
 }
 StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list_newest(MeetingStore& self,
