@@ -4,7 +4,9 @@
 // to hold every meeting with its whole note, so a read that brings back less fails the run.
 #include "MeetingStore.hpp"
 #include "logging/logging.hpp"
+#include "meetings/statements.hpp"
 #include "meetings/store.hpp"
+#include "sql/sql.hpp"
 #include "utils/ids.hpp"
 
 #include "ratio_report.hpp"
@@ -44,10 +46,16 @@ class Fixture {
     const std::string& error() const { return error_; }
     meetings::MeetingStore& direct() { return *direct_; }
     client_core::MeetingStore& interface() { return *interface_; }
+    // Raw connections to two more copies: the store as this code writes it (with the index of starts its
+    // migrations add), and the same file with that index dropped, as a store was before it.
+    client_core::sql::Connection& indexed() { return *indexed_; }
+    client_core::sql::Connection& unindexed() { return *unindexed_; }
 
     ~Fixture() {
         interface_.reset();
         direct_.reset();
+        indexed_.reset();
+        unindexed_.reset();
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -70,6 +78,22 @@ class Fixture {
         fs::copy_file(path, copy, failed);
         if (failed) {
             error_ = "copying the store: " + failed.message();
+            return;
+        }
+        const std::string indexedCopy = (dir_ / "indexed.sqlite").string(),
+                          unindexedCopy = (dir_ / "unindexed.sqlite").string();
+        fs::copy_file(path, indexedCopy, failed);
+        if (!failed) fs::copy_file(path, unindexedCopy, failed);
+        if (failed) {
+            error_ = "copying the store: " + failed.message();
+            return;
+        }
+        try {
+            indexed_ = client_core::sql::Connection::open(indexedCopy);
+            unindexed_ = client_core::sql::Connection::open(unindexedCopy);
+            unindexed_->execute_batch("DROP INDEX IF EXISTS meetings_newest");
+        } catch (const std::exception& e) {
+            error_ = std::string("opening the copies: ") + e.what();
             return;
         }
         auto reopened = meetings::MeetingStore::open(path);
@@ -123,6 +147,7 @@ class Fixture {
         fs::temp_directory_path() / ("pelmoset-bench-interface-" + client_core::utils::ids::new_id());
     std::shared_ptr<meetings::MeetingStore> direct_;
     std::unique_ptr<client_core::MeetingStore> interface_;
+    std::unique_ptr<client_core::sql::Connection> indexed_, unindexed_;
     std::string error_;
 };
 
@@ -213,6 +238,47 @@ BENCHMARK(BM_ListRatio)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The newest-first read of a list's first screenful (the query of `list_newest`, 64 rows, every column
+// read), on the store with its index of starts and on the same file without it, in turn in one loop; the
+// time reported is the indexed one's, the counters give both and their ratio.
+void BM_NewestRows(benchmark::State& state) {
+    if (!ready(state)) return;
+    Fixture& fixture = Fixture::get(static_cast<int>(state.range(0)));
+    const client_core::sql::Query query = client_core::meetings::statements::list_newest_meetings(64);
+    const auto read = [&](client_core::sql::Connection& db) {
+        std::size_t rows = 0, bytes = 0;
+        db.each(query, [&](const client_core::sql::Row& row) {
+            ++rows;
+            for (int i = 0; i < row.columns(); ++i)
+                if (!row.is_null(i)) bytes += row.text(i).size();
+        });
+        benchmark::DoNotOptimize(bytes);
+        return rows;
+    };
+    using Clock = std::chrono::steady_clock;
+    double indexed_s = 0, table_s = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const std::size_t a = read(fixture.indexed());
+        const auto t1 = Clock::now();
+        const std::size_t b = read(fixture.unindexed());
+        const auto t2 = Clock::now();
+        if (a != 64 || b != 64) {
+            state.SkipWithError("a read did not bring the 64 newest meetings");
+            break;
+        }
+        indexed_s += std::chrono::duration<double>(t1 - t0).count();
+        table_s += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    const double n = static_cast<double>(state.iterations());
+    if (n == 0 || indexed_s == 0) return;
+    state.counters["indexed_ms"] = indexed_s / n * 1e3;
+    state.counters["table_ms"] = table_s / n * 1e3;
+    state.counters["ratio"] = indexed_s / table_s;
+}
+BENCHMARK(BM_NewestRows)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -233,6 +299,12 @@ int main(int argc, char** argv) {
                 m.counter("BM_ListRatio" + arg + "/manual_time", "ratio"),
                 m.counter("BM_ListRatio" + arg + "/manual_time", "interface_ms"),
                 m.counter("BM_ListRatio" + arg + "/manual_time", "direct_ms"));
+            const std::string newest = "BM_NewestRows" + arg + "/manual_time";
+            if (m.counter(newest, "table_ms") > 0)
+                std::printf("the 64 newest of %d meetings: %.3f ms with the index of starts, %.3f ms without "
+                            "(the table sorted), ratio %.3f (medians)\n",
+                            size, m.counter(newest, "indexed_ms"), m.counter(newest, "table_ms"),
+                            m.counter(newest, "ratio"));
         }
     });
 }
