@@ -277,7 +277,12 @@ void BM_NewestRows(benchmark::State& state) {
     state.counters["table_ms"] = table_s / n * 1e3;
     state.counters["ratio"] = indexed_s / table_s;
 }
-BENCHMARK(BM_NewestRows)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewestRows)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -301,10 +306,11 @@ int main(int argc, char** argv) {
                 m.counter("BM_ListRatio" + arg + "/manual_time", "direct_ms"));
             const std::string newest = "BM_NewestRows" + arg + "/manual_time";
             if (m.counter(newest, "table_ms") > 0)
-                std::printf("the 64 newest of %d meetings: %.3f ms with the index of starts, %.3f ms without "
-                            "(the table sorted), ratio %.3f (medians)\n",
-                            size, m.counter(newest, "indexed_ms"), m.counter(newest, "table_ms"),
-                            m.counter(newest, "ratio"));
+                std::printf(
+                    "the 64 newest of %d meetings: %.3f ms with the index of starts, %.3f ms without "
+                    "(the table sorted), ratio %.3f (medians)\n",
+                    size, m.counter(newest, "indexed_ms"), m.counter(newest, "table_ms"),
+                    m.counter(newest, "ratio"));
         }
     });
 }
