@@ -50,9 +50,9 @@ TEST(CoreCheckTest, ComparesTheContractFirstThenEveryChecksumInOrder) {
         return static_cast<std::uint16_t>(core_export::checksums::meeting_sync_new + 1);
     };
     const Case cases[] = {
-        {"31", counted([] {
+        {"30", counted([] {
              ++contract_calls;
-             return 31u;
+             return 30u;
          }),
          CoreCheckResult::contractMismatch, 0, 0},
         {"32", counted([] {
@@ -92,7 +92,7 @@ TEST_F(CoreCheckDeathTest, MismatchesStopTheProcessAtTheFirstCoreCall) {
     EXPECT_DEATH(
         {
             CoreEntryPoints e;
-            e.contract_version = [] { return 31u; };
+            e.contract_version = [] { return 32u; };
             setCoreEntryPoints(e);
             (void)newId();
         },
