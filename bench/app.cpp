@@ -81,8 +81,21 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr int kMeetings = 10'000;
-constexpr int kStarts = 3;              // each kind of start, the median reported
+// The store's meetings for the starts: 10,000, or PELMOSET_BENCH_STORE_MEETINGS.
+int storeMeetings() {
+    const int given = qEnvironmentVariableIntValue("PELMOSET_BENCH_STORE_MEETINGS");
+    return given > 0 ? given : 10'000;
+}
+// Each kind of start, the median reported: 3, or PELMOSET_BENCH_STARTS.
+int startCount() {
+    const int given = qEnvironmentVariableIntValue("PELMOSET_BENCH_STARTS");
+    return given > 0 ? given : 3;
+}
+// How long after the rows the memory at rest is read: 30 s, or PELMOSET_BENCH_REST_S.
+int restSeconds() {
+    const int given = qEnvironmentVariableIntValue("PELMOSET_BENCH_REST_S");
+    return given > 0 ? given : 30;
+}
 // The measured stretch of each recording: a minute, or PELMOSET_BENCH_SECONDS.
 double recordStretch() {
     const double given = qEnvironmentVariable("PELMOSET_BENCH_SECONDS").toDouble();
@@ -373,12 +386,20 @@ int runApplication(int argc, char** argv) {
         report.set("personal_team", personalTeamID(state()).toString(QUuid::WithoutBraces).toStdString());
         QTimer::singleShot(3s, [&] {
             report.set("rss_settled_mib", residentMiB());
-            report.write();
-            if (recordSeconds > 0) {
-                record();
-            } else {
-                QCoreApplication::quit();
-            }
+            const auto done = [&] {
+                report.write();
+                if (recordSeconds > 0) {
+                    record();
+                } else {
+                    QCoreApplication::quit();
+                }
+            };
+            // A start that records goes on at once; the others rest first, and their memory at rest is read.
+            if (recordSeconds > 0) return done();
+            QTimer::singleShot(std::chrono::seconds(restSeconds()) - 3s, [&, done] {
+                report.set("rss_rest_mib", residentMiB());
+                done();
+            });
         });
     });
     application.start();
@@ -870,27 +891,29 @@ int runParent(int argc, char** argv) {
 
     // 2. The store filled to 10,000 meetings, then the starts; PELMOSET_BENCH_RECORD_ONLY=1 leaves them out.
     const bool starts = qEnvironmentVariable("PELMOSET_BENCH_RECORD_ONLY") != "1";
-    std::vector<double> appFirst, appHome, appAll, appRss, appRssSettled, bareFirst, bareRss;
+    std::vector<double> appFirst, appHome, appAll, appRss, appRssSettled, appRssRest, bareFirst, bareRss,
+        bareRest;
+    const int storeCount = storeMeetings(), startsToRun = startCount();
     if (starts) {
-        if (auto problem = fillStore(data, personalTeam, kMeetings)) {
+        if (auto problem = fillStore(data, personalTeam, storeCount)) {
             std::fprintf(stderr, "app: filling the store failed: %s\n", problem->c_str());
             return 1;
         }
         // The first start after the filling is not one of the measured: its sync sends the meetings it has
         // never sent, and the main thread takes each one's answer.
         Child settling = spawn(work, QStringLiteral("app"), launch,
-                               {{QStringLiteral("PELMOSET_BENCH_MEETINGS"), QString::number(kMeetings)},
+                               {{QStringLiteral("PELMOSET_BENCH_MEETINGS"), QString::number(storeCount)},
                                 {QStringLiteral("PELMOSET_BENCH_DEADLINE"), QStringLiteral("600")}});
         if (!settling.ok) return 1;
         std::printf(
             "app: the first start after the filling, while its sync sends %d meetings never sent: first "
             "frame "
             "%.0f ms, the meetings listed %.0f ms\n",
-            kMeetings, number(settling, "first_frame_ms"), number(settling, "home_frame_ms"));
-        for (int i = 0; i < kStarts; ++i) {
+            storeCount, number(settling, "first_frame_ms"), number(settling, "home_frame_ms"));
+        for (int i = 0; i < startsToRun; ++i) {
             // In the Debug build the home page takes over a minute to list 10,000 meetings.
             Child start = spawn(work, QStringLiteral("app"), launch,
-                                {{QStringLiteral("PELMOSET_BENCH_MEETINGS"), QString::number(kMeetings)},
+                                {{QStringLiteral("PELMOSET_BENCH_MEETINGS"), QString::number(storeCount)},
                                  {QStringLiteral("PELMOSET_BENCH_DEADLINE"), QStringLiteral("300")}},
                                 true);
             if (!start.ok) return 1;
@@ -899,15 +922,19 @@ int runParent(int argc, char** argv) {
             appAll.push_back(number(start, "home_all_ms"));
             appRss.push_back(number(start, "rss_mib"));
             appRssSettled.push_back(number(start, "rss_settled_mib"));
+            appRssRest.push_back(number(start, "rss_rest_mib"));
             std::printf(
                 "app: start %d: first frame %.0f ms, the first screenful of rows %.0f ms (%d meetings in the "
-                "state), all %d listed %.0f ms, %.1f MiB resident (%.1f MiB 3 s later)\n",
-                i + 1, appFirst.back(), appHome.back(), int(number(start, "home_meetings")), kMeetings,
-                appAll.back(), appRss.back(), appRssSettled.back());
-            Child bare = spawn(work, QStringLiteral("bare"), {});
+                "state), all %d listed %.0f ms, %.1f MiB resident (%.1f MiB 3 s later, %.1f MiB %d s "
+                "later)\n",
+                i + 1, appFirst.back(), appHome.back(), int(number(start, "home_meetings")), storeCount,
+                appAll.back(), appRss.back(), appRssSettled.back(), appRssRest.back(), restSeconds());
+            Child bare = spawn(work, QStringLiteral("bare"), {},
+                               {{QStringLiteral("PELMOSET_BENCH_REST_S"), QString::number(restSeconds())}});
             if (!bare.ok) return 1;
             bareFirst.push_back(number(bare, "first_frame_ms"));
             bareRss.push_back(number(bare, "rss_mib"));
+            bareRest.push_back(number(bare, "rss_rest_mib"));
             std::printf("app: bare QMainWindow start %d: first frame %.0f ms, %.1f MiB resident\n", i + 1,
                         bareFirst.back(), bareRss.back());
         }
@@ -925,13 +952,19 @@ int runParent(int argc, char** argv) {
             "screenful of rows: %.0f ms, %.0f ms after the first frame), a bare QMainWindow %.0f ms, ratio "
             "%.2f "
             "(first screenful %.2f); every meeting listed %.0f ms; median of %d\n",
-            kMeetings, first, listed, listed - first, bare, first / bare, listed / bare, median(appAll),
-            kStarts);
+            storeCount, first, listed, listed - first, bare, first / bare, listed / bare, median(appAll),
+            startsToRun);
         std::printf(
             "resident memory after that start: %.1f MiB (%.1f MiB 3 s later), a bare QMainWindow %.1f MiB, "
             "ratio %.2f (%.2f 3 s later)\n",
             median(appRss), median(appRssSettled), median(bareRss), median(appRss) / median(bareRss),
             median(appRssSettled) / median(bareRss));
+        std::printf(
+            "resident memory at rest, %d s after the rows with %d meetings: %.1f MiB, a bare QMainWindow "
+            "%.1f MiB as long after its first frame (%.1f MiB at it), ratio %.2f (%.2f to it at its first "
+            "frame; goal 2.5); the rows %.0f ms after the first frame (goal 100 ms)\n",
+            restSeconds(), storeCount, median(appRssRest), median(bareRest), median(bareRss),
+            median(appRssRest) / median(bareRest), median(appRssRest) / median(bareRss), listed - first);
     }
 
     if (startsOnly) return 0;

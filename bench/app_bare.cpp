@@ -1,7 +1,7 @@
 // bench_app's peer for start-up and memory: a QMainWindow alone, with Qt Widgets and nothing of the
 // application. bench_app starts it as a child: the time from the parent's spawn (PELMOSET_BENCH_SPAWNED)
 // to the end of the window's first paint and the resident memory then are written to
-// PELMOSET_BENCH_REPORT as "key value" lines. Run alone it prints them.
+// PELMOSET_BENCH_REPORT as "key value" lines, and the memory at rest when asked. Run alone it prints them.
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -45,17 +45,26 @@ class FirstPaint : public QObject {
     }
 
   private:
+    // With PELMOSET_BENCH_REST_S, the resident memory that many seconds later too (rss_rest_mib).
     static void report() {
         const qint64 spawned = qEnvironmentVariable("PELMOSET_BENCH_SPAWNED").toLongLong();
         const double ms = spawned > 0 ? double(monotonicNs() - spawned) / 1e6 : 0;
-        const std::string path = qEnvironmentVariable("PELMOSET_BENCH_REPORT").toStdString();
-        if (path.empty()) {
-            std::printf("first_frame_ms %.1f\nrss_mib %.1f\n", ms, residentMiB());
-        } else {
-            std::ofstream out(path);
-            out << "first_frame_ms " << ms << "\nrss_mib " << residentMiB() << '\n';
-        }
-        QCoreApplication::quit();
+        const double first = residentMiB();
+        const int rest = qEnvironmentVariableIntValue("PELMOSET_BENCH_REST_S");
+        const auto write = [ms, first](double resting) {
+            const std::string path = qEnvironmentVariable("PELMOSET_BENCH_REPORT").toStdString();
+            if (path.empty()) {
+                std::printf("first_frame_ms %.1f\nrss_mib %.1f\n", ms, first);
+                if (resting >= 0) std::printf("rss_rest_mib %.1f\n", resting);
+            } else {
+                std::ofstream out(path);
+                out << "first_frame_ms " << ms << "\nrss_mib " << first << '\n';
+                if (resting >= 0) out << "rss_rest_mib " << resting << '\n';
+            }
+            QCoreApplication::quit();
+        };
+        if (rest <= 0) return write(-1);
+        QTimer::singleShot(rest * 1000, qApp, [write] { write(residentMiB()); });
     }
 
     QWidget* window_;

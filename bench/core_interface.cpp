@@ -1,19 +1,24 @@
-// MeetingStore.list of 10,000 meetings with 2 KB notes: through the core interface (the application's
-// wrapper, the exported entry point, the encoding and the lenient lift) next to the same list read directly
-// from the core's own store object, and both in one run with their ratio.
+// MeetingStore.list of 1,000, 10,000 and 50,000 meetings with 2 KB notes: through the core interface (the
+// application's wrapper, the exported entry point, the encoding and the lenient lift) next to the same list
+// read directly from the core's own store object, and both in one loop with their ratio. Each list is checked
+// to hold every meeting with its whole note, so a read that brings back less fails the run.
 #include "MeetingStore.hpp"
 #include "logging/logging.hpp"
+#include "meetings/statements.hpp"
 #include "meetings/store.hpp"
+#include "sql/sql.hpp"
 #include "utils/ids.hpp"
 
 #include "ratio_report.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -24,23 +29,39 @@ namespace meetings = client_core::meetings;
 using client_core::utils::Duration;
 using client_core::utils::Timestamp;
 
-constexpr int kMeetings = 10'000;
+constexpr int kSizes[] = {1'000, 10'000, 50'000};
 constexpr std::size_t kNotesBytes = 2048;
 
 // The meetings in one store file, filled directly and copied once closed: the copy is opened through the
 // interface, the original directly (a store file opens once per process).
 class Fixture {
   public:
-    static Fixture& get() {
-        static Fixture fixture;
-        return fixture;
+    static Fixture& get(int meetings) {
+        static std::map<int, std::unique_ptr<Fixture>> fixtures;
+        auto& made = fixtures[meetings];
+        if (!made) made.reset(new Fixture(meetings));
+        return *made;
     }
+    int meetings() const { return meetings_; }
     const std::string& error() const { return error_; }
     meetings::MeetingStore& direct() { return *direct_; }
     client_core::MeetingStore& interface() { return *interface_; }
+    // Raw connections to two more copies: the store as this code writes it (with the index of starts its
+    // migrations add), and the same file with that index dropped, as a store was before it.
+    client_core::sql::Connection& indexed() { return *indexed_; }
+    client_core::sql::Connection& unindexed() { return *unindexed_; }
+
+    ~Fixture() {
+        interface_.reset();
+        direct_.reset();
+        indexed_.reset();
+        unindexed_.reset();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
 
   private:
-    Fixture() {
+    explicit Fixture(int meetings) : meetings_(meetings) {
         fs::create_directories(dir_);
         const std::string path = (dir_ / "store.sqlite").string();
         auto opened = meetings::MeetingStore::open(path);
@@ -59,6 +80,22 @@ class Fixture {
             error_ = "copying the store: " + failed.message();
             return;
         }
+        const std::string indexedCopy = (dir_ / "indexed.sqlite").string(),
+                          unindexedCopy = (dir_ / "unindexed.sqlite").string();
+        fs::copy_file(path, indexedCopy, failed);
+        if (!failed) fs::copy_file(path, unindexedCopy, failed);
+        if (failed) {
+            error_ = "copying the store: " + failed.message();
+            return;
+        }
+        try {
+            indexed_ = client_core::sql::Connection::open(indexedCopy);
+            unindexed_ = client_core::sql::Connection::open(unindexedCopy);
+            unindexed_->execute_batch("DROP INDEX IF EXISTS meetings_newest");
+        } catch (const std::exception& e) {
+            error_ = std::string("opening the copies: ") + e.what();
+            return;
+        }
         auto reopened = meetings::MeetingStore::open(path);
         if (!reopened) {
             error_ = reopened.error().display();
@@ -67,13 +104,6 @@ class Fixture {
         direct_ = std::move(reopened).value();
         interface_ = std::make_unique<client_core::MeetingStore>(copy);
     }
-    ~Fixture() {
-        interface_.reset();
-        direct_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
     void fill() {
         {
             auto held = direct_->connection();
@@ -88,7 +118,7 @@ class Fixture {
             notes += "- a point someone made, with **emphasis** and a [link](x)\n";
         notes.resize(kNotesBytes);
         const std::string team = client_core::utils::ids::new_id();
-        for (int i = 0; i < kMeetings; ++i) {
+        for (int i = 0; i < meetings_; ++i) {
             meetings::MeetingRecord m;
             m.id = client_core::utils::ids::new_id();
             m.title = "Meeting " + std::to_string(i);
@@ -112,60 +142,78 @@ class Fixture {
         }
     }
 
+    int meetings_;
     fs::path dir_ =
         fs::temp_directory_path() / ("pelmoset-bench-interface-" + client_core::utils::ids::new_id());
     std::shared_ptr<meetings::MeetingStore> direct_;
     std::unique_ptr<client_core::MeetingStore> interface_;
+    std::unique_ptr<client_core::sql::Connection> indexed_, unindexed_;
     std::string error_;
 };
 
 bool ready(benchmark::State& state) {
-    if (Fixture::get().error().empty()) return true;
-    state.SkipWithError(Fixture::get().error().c_str());
+    const Fixture& fixture = Fixture::get(static_cast<int>(state.range(0)));
+    if (fixture.error().empty()) return true;
+    state.SkipWithError(fixture.error().c_str());
     return false;
+}
+
+// Every meeting, each with its whole note.
+template <class Records>
+bool whole(const Records& records, int meetings) {
+    if (records.size() != static_cast<std::size_t>(meetings)) return false;
+    return std::all_of(records.begin(), records.end(),
+                       [](const auto& r) { return r.notes.size() == kNotesBytes && !r.id.empty(); });
 }
 
 void BM_ListDirect(benchmark::State& state) {
     if (!ready(state)) return;
+    Fixture& fixture = Fixture::get(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto listed = Fixture::get().direct().list();
-        if (!listed || listed->size() != kMeetings) {
+        auto listed = fixture.direct().list();
+        if (!listed || !whole(*listed, fixture.meetings())) {
             state.SkipWithError("the direct list failed");
             break;
         }
         benchmark::DoNotOptimize(listed->data());
     }
-    state.SetItemsProcessed(state.iterations() * kMeetings);
+    state.SetItemsProcessed(state.iterations() * fixture.meetings());
 }
-BENCHMARK(BM_ListDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListDirect)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMillisecond);
 
 void BM_ListThroughInterface(benchmark::State& state) {
     if (!ready(state)) return;
+    Fixture& fixture = Fixture::get(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto listed = Fixture::get().interface().list();
-        if (listed.size() != kMeetings) {
+        auto listed = fixture.interface().list();
+        if (!whole(listed, fixture.meetings())) {
             state.SkipWithError("the list through the interface failed");
             break;
         }
         benchmark::DoNotOptimize(listed.data());
     }
-    state.SetItemsProcessed(state.iterations() * kMeetings);
+    state.SetItemsProcessed(state.iterations() * fixture.meetings());
 }
-BENCHMARK(BM_ListThroughInterface)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListThroughInterface)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
+    ->Unit(benchmark::kMillisecond);
 
-// Both lists in every iteration, the time reported being the interface's; the counters give each side's
-// mean and their ratio (interface / direct).
+// Both lists in every iteration, in turn, the time reported being the interface's; the counters give each
+// side's mean and their ratio (interface / direct). The whole check stays out of the timed stretches.
 void BM_ListRatio(benchmark::State& state) {
     if (!ready(state)) return;
+    Fixture& fixture = Fixture::get(static_cast<int>(state.range(0)));
     using Clock = std::chrono::steady_clock;
     double direct_s = 0, interface_s = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        auto direct = Fixture::get().direct().list();
+        auto direct = fixture.direct().list();
         const auto t1 = Clock::now();
-        auto through = Fixture::get().interface().list();
+        auto through = fixture.interface().list();
         const auto t2 = Clock::now();
-        if (!direct || direct->size() != kMeetings || through.size() != kMeetings) {
+        if (!direct || !whole(*direct, fixture.meetings()) || !whole(through, fixture.meetings())) {
             state.SkipWithError("a list failed");
             break;
         }
@@ -183,7 +231,58 @@ void BM_ListRatio(benchmark::State& state) {
     state.counters["interface_ms"] = interface_s / n * 1e3;
     state.counters["ratio"] = interface_s / direct_s;
 }
-BENCHMARK(BM_ListRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListRatio)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The newest-first read of a list's first screenful (the query of `list_newest`, 64 rows, every column
+// read), on the store with its index of starts and on the same file without it, in turn in one loop; the
+// time reported is the indexed one's, the counters give both and their ratio.
+void BM_NewestRows(benchmark::State& state) {
+    if (!ready(state)) return;
+    Fixture& fixture = Fixture::get(static_cast<int>(state.range(0)));
+    const client_core::sql::Query query = client_core::meetings::statements::list_newest_meetings(64);
+    const auto read = [&](client_core::sql::Connection& db) {
+        std::size_t rows = 0, bytes = 0;
+        db.each(query, [&](const client_core::sql::Row& row) {
+            ++rows;
+            for (int i = 0; i < row.columns(); ++i)
+                if (!row.is_null(i)) bytes += row.text(i).size();
+        });
+        benchmark::DoNotOptimize(bytes);
+        return rows;
+    };
+    using Clock = std::chrono::steady_clock;
+    double indexed_s = 0, table_s = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const std::size_t a = read(fixture.indexed());
+        const auto t1 = Clock::now();
+        const std::size_t b = read(fixture.unindexed());
+        const auto t2 = Clock::now();
+        if (a != 64 || b != 64) {
+            state.SkipWithError("a read did not bring the 64 newest meetings");
+            break;
+        }
+        indexed_s += std::chrono::duration<double>(t1 - t0).count();
+        table_s += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    const double n = static_cast<double>(state.iterations());
+    if (n == 0 || indexed_s == 0) return;
+    state.counters["indexed_ms"] = indexed_s / n * 1e3;
+    state.counters["table_ms"] = table_s / n * 1e3;
+    state.counters["ratio"] = indexed_s / table_s;
+}
+BENCHMARK(BM_NewestRows)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -191,11 +290,27 @@ int main(int argc, char** argv) {
     // Keep the stores' log lines out of the measurements, in both copies of the core.
     setenv(client_core::logging::kFilterVariable, "off", 1);
     return bench::runWithMedians(argc, argv, [](const bench::Medians& m) {
-        const double through = m.cpu("BM_ListThroughInterface"), direct = m.cpu("BM_ListDirect");
-        std::printf(
-            "list of %d meetings: interface %.2f ms, direct %.2f ms, ratio %.2f; in one loop %.2f "
-            "(medians)\n",
-            kMeetings, through, direct, direct > 0 ? through / direct : 0.0,
-            m.counter("BM_ListRatio/manual_time", "ratio"));
+        for (const int size : kSizes) {
+            const std::string arg = "/" + std::to_string(size);
+            const double through = m.cpu("BM_ListThroughInterface" + arg),
+                         direct = m.cpu("BM_ListDirect" + arg);
+            if (through == 0 && direct == 0 && m.counter("BM_ListRatio" + arg + "/manual_time", "ratio") == 0)
+                continue;
+            std::printf(
+                "list of %d meetings: interface %.2f ms, direct %.2f ms, ratio %.2f; in one loop %.2f "
+                "(interface "
+                "%.2f ms, direct %.2f ms) (medians; goal 1.2)\n",
+                size, through, direct, direct > 0 ? through / direct : 0.0,
+                m.counter("BM_ListRatio" + arg + "/manual_time", "ratio"),
+                m.counter("BM_ListRatio" + arg + "/manual_time", "interface_ms"),
+                m.counter("BM_ListRatio" + arg + "/manual_time", "direct_ms"));
+            const std::string newest = "BM_NewestRows" + arg + "/manual_time";
+            if (m.counter(newest, "table_ms") > 0)
+                std::printf(
+                    "the 64 newest of %d meetings: %.3f ms with the index of starts, %.3f ms without "
+                    "(the table sorted), ratio %.3f (medians)\n",
+                    size, m.counter(newest, "indexed_ms"), m.counter(newest, "table_ms"),
+                    m.counter(newest, "ratio"));
+        }
     });
 }

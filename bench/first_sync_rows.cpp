@@ -1,16 +1,19 @@
 // A large account's first sync as a person sees it: meetings on the development server that this program
-// serves itself (3,000 of short notes unless the arguments say otherwise), and the whole application starting into an empty store. Each repetition is one
-// start in a fresh data folder and reports, from the child's own log lines and the window's own paints:
-// when the meeting list arrived from the server (it comes in one answer, so its first page is the whole
-// list: the sync worker's "meetings listed"), when the first batch was stored (its first "meetings
-// restored"), when the home page first painted a meeting row, what the page painted before that ("Loading
-// your notes…" or "No notes yet"), and when the page painted once the root held every meeting, with the
-// number of batch lines. The peer is the first batch's storing: rows come from the store, so no window
-// shows them before the store holds them; the window's share is the time past it. The closing line gives
-// the medians. Needs the private services (the keyring, a display):
-// `bash -c 'source scripts/test-services; build/bench/bench/bench_first_sync_rows [MEETINGS [NOTE_BYTES]]'`,
-// for example `10000 2048`; PELMOSET_BENCH_REPETITIONS (5) sets the number of starts and
-// PELMOSET_BENCH_DEADLINE_S (300) how long one start may wait for its rows.
+// serves itself (3,000 of short notes unless the arguments say otherwise), and the whole application starting
+// into an empty store. Each repetition is one start in a fresh data folder and reports, from the child's own
+// log lines and the window's own paints: when the meeting list arrived from the server (it comes in one
+// answer, so its first page is the whole list: the sync worker's "meetings listed"), when the first batch was
+// stored (its first "meetings restored"), when the home page first painted a meeting row, what the page
+// painted before that ("Loading your notes…" or "No notes yet"), and when the page painted once the root held
+// every meeting, with the number of batch lines. The peer is the first batch's storing: rows come from the
+// store, so no window shows them before the store holds them; the window's share is the time past it. The
+// closing line gives the medians. Through the sync it also reports the main thread's longest turn, how long
+// an event posted to the main thread from another thread every 5 ms waited for its turn (the 99th percentile
+// of those posted between the list's arrival and every meeting shown), and the child's peak resident memory
+// (VmHWM). Needs the private services (the keyring, a display): `bash -c 'source scripts/test-services;
+// build/bench/bench/bench_first_sync_rows [MEETINGS [NOTE_BYTES]]'`, for example `10000 2048`;
+// PELMOSET_BENCH_REPETITIONS (5) sets the number of starts and PELMOSET_BENCH_DEADLINE_S (300) how long one
+// start may wait for its rows.
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
 #include "App/AppFeature.hpp"
@@ -41,16 +44,18 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
-#include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -73,6 +78,14 @@ std::int64_t wallMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+// The process's peak resident memory in MiB (VmHWM), or -1.
+double peakResidentMiB() {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return -1;
 }
 
 void writeReport(const Figures& figures) {
@@ -165,21 +178,51 @@ int runChild(int argc, char** argv, const std::string& kind) {
         });
         probe.start(20);
         // The main thread's turns: a tick every 5 ms; a gap between two ticks is a turn that held the
-        // thread. The long ones (30 ms and over) are kept with the wall time they began at.
+        // thread. The long ones (10 ms and over) are kept with the wall time they began at.
         QTimer turnProbe;
         std::int64_t lastTick = -1;
         std::string longTurns;
         QObject::connect(&turnProbe, &QTimer::timeout, [&] {
             const std::int64_t now = wallMs();
-            if (lastTick >= 0 && now - lastTick >= 30)
+            if (lastTick >= 0 && now - lastTick >= 10)
                 longTurns += (longTurns.empty() ? "" : ",") + std::to_string(lastTick) + "+" +
                              std::to_string(now - lastTick);
             lastTick = now;
         });
         turnProbe.start(5);
+        // Events posted from another thread every 5 ms, as the core's listeners post theirs: each one's wait
+        // for the main thread, kept with the wall time it was posted at.
+        std::vector<std::pair<std::int64_t, std::int64_t>> waits;  // posted wall ms, wait in microseconds
+        QObject receiver;
+        std::atomic<bool> posting{true};
+        std::thread poster([&] {
+            while (posting) {
+                const auto posted = std::chrono::steady_clock::now();
+                const std::int64_t postedWall = wallMs();
+                QMetaObject::invokeMethod(
+                    &receiver,
+                    [&waits, posted, postedWall] {
+                        waits.emplace_back(postedWall, std::chrono::duration_cast<std::chrono::microseconds>(
+                                                           std::chrono::steady_clock::now() - posted)
+                                                           .count());
+                    },
+                    Qt::QueuedConnection);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        const auto stopPosting = [&] {
+            posting = false;
+            if (poster.joinable()) poster.join();
+        };
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] {
             probe.stop();
             turnProbe.stop();
+            stopPosting();
+            std::string posted;
+            for (const auto& [at, wait] : waits)
+                posted += (posted.empty() ? "" : ",") + std::to_string(at) + "+" + std::to_string(wait);
+            report["posted_waits"] = posted.empty() ? "-" : posted;
+            report["peak_rss_mib"] = std::to_string(peakResidentMiB());
             report["long_turns"] = longTurns.empty() ? "-" : longTurns;
             app.removeEventFilter(&watch);
             report["first_row_wall_ms"] = std::to_string(watch.firstRow);
@@ -205,6 +248,7 @@ int runChild(int argc, char** argv, const std::string& kind) {
         deadline.start(std::chrono::seconds(deadlineS > 0 ? deadlineS : 300));
         application.start();
         code = std::max(code, app.exec());
+        stopPosting();
     }
     if (!ProcessEnd::closeCore(std::chrono::seconds(10))) report["error"] = "core threads kept running";
     writeReport(report);
@@ -352,7 +396,7 @@ int runParent(int argc, char** argv) {
     const int repetitions = std::max(1, qEnvironmentVariableIntValue("PELMOSET_BENCH_REPETITIONS") > 0
                                             ? qEnvironmentVariableIntValue("PELMOSET_BENCH_REPETITIONS")
                                             : 5);
-    std::vector<double> rows, peer, last, lastStored, batches, turnsAll, turnsAfterList;
+    std::vector<double> rows, peer, last, lastStored, batches, turnsAll, turnsAfterList, postedWaits, peaks;
     int loadingShown = 0, emptyShown = 0, perMeeting = 0;
     bool ok = true;
     for (int i = 0; i < repetitions; ++i) {
@@ -402,9 +446,27 @@ int runParent(int argc, char** argv) {
             if (began >= listed && (allShownAt < 0 || began <= allShownAt))
                 longestAfterList = std::max(longestAfterList, length);
         }
-        std::printf("first_sync_rows: start %d: longest main-thread turn %.0f ms, %.0f ms between the list "
-                    "and all shown\n",
-                    i + 1, longestTurn, longestAfterList);
+        // The waits of the events posted between the list and every meeting shown, their 99th percentile.
+        std::vector<double> posted;
+        for (const QString& wait :
+             QString::fromStdString(run.figures.contains("posted_waits") ? run.figures.at("posted_waits")
+                                                                         : std::string())
+                 .split(',', Qt::SkipEmptyParts)) {
+            const QStringList parts = wait.split('+');
+            if (parts.size() != 2) continue;
+            const double at = parts[0].toDouble();
+            if (at >= listed && (allShownAt < 0 || at <= allShownAt))
+                posted.push_back(parts[1].toDouble() / 1000);
+        }
+        std::sort(posted.begin(), posted.end());
+        const double postedP99 =
+            posted.empty() ? -1
+                           : posted[std::min(posted.size() - 1, std::size_t(double(posted.size()) * 0.99))];
+        const double peakMiB = number(run, "peak_rss_mib");
+        std::printf(
+            "first_sync_rows: start %d: longest main-thread turn %.0f ms, %.0f ms between the list "
+            "and all shown; a posted event's wait p99 %.1f ms (%zu posted); peak resident %.0f MiB\n",
+            i + 1, longestTurn, longestAfterList, postedP99, posted.size(), peakMiB);
         const bool good = run.ok && core.listed >= 0 && core.firstRestored >= 0 && firstRow >= 0 &&
                           number(run, "all_shown_wall_ms") >= 0;
         ok = ok && good;
@@ -416,6 +478,13 @@ int runParent(int argc, char** argv) {
         batches.push_back(core.batches);
         turnsAll.push_back(longestTurn);
         turnsAfterList.push_back(longestAfterList);
+        // A sync that posted nothing while it ran measured no wait.
+        if (posted.empty()) {
+            std::fprintf(stderr, "first_sync_rows: start %d: no event was posted during the sync\n", i + 1);
+            ok = false;
+        }
+        postedWaits.push_back(postedP99);
+        peaks.push_back(peakMiB);
         loadingShown += loading;
         emptyShown += empty;
         perMeeting += core.perMeetingLines;
@@ -433,6 +502,11 @@ int runParent(int argc, char** argv) {
     std::printf("longest main-thread turn %.0f ms from the first tick, %.0f ms between the list and all "
                 "shown (medians)\n",
                 median(turnsAll), median(turnsAfterList));
+    std::printf(
+        "%d meetings of %ld bytes: longest turn %.0f ms, posted-event wait p99 %.1f ms, peak resident "
+        "%.0f MiB, all shown %.0f ms after the list (medians of %zu; goals: 50 ms, 16 ms, 400 MiB)\n",
+        meetings, noteBytes, median(turnsAfterList), median(postedWaits), median(peaks), median(last),
+        postedWaits.size());
     return ok ? 0 : 1;
 }
 

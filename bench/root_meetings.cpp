@@ -46,7 +46,7 @@ struct Arrays {
             Meeting m = meetingAt(i);
             if (i % 10 == 0) {
                 m.notesVersion = 4;
-                m.notes += " (edited)";
+                m.notes = m.notes.str() + " (edited)";
                 m.folderID = kFolder;
             }
             loaded.push_back(std::move(m));

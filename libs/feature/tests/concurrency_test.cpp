@@ -85,6 +85,19 @@ TEST(Clock, LiveSleepLastsItsDuration) {
     EXPECT_GE(end - start, 20ms);
 }
 
+// poll takes what is queued now, in order, and answers nothing at once when nothing is.
+TEST(AsyncStream, PollTakesTheQueuedValuesWithoutWaiting) {
+    auto [stream, feed] = AsyncStream<int>::make();
+    EXPECT_EQ(stream.poll(), std::nullopt);
+    feed.yield(1);
+    feed.yield(2);
+    EXPECT_EQ(stream.poll(), 1);
+    EXPECT_EQ(stream.poll(), 2);
+    EXPECT_EQ(stream.poll(), std::nullopt);
+    feed.finish();
+    EXPECT_EQ(stream.poll(), std::nullopt);
+}
+
 TEST(AsyncStream, DeliversValuesYieldedFromManyThreadsInEachThreadsOrder) {
     ManualExecutor main;
     auto [stream, feed] = AsyncStream<int>::make();

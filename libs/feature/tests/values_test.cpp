@@ -262,6 +262,26 @@ TEST(IdentifiedArray, ReservedRoomTakesTheAppendsInPlace) {
     EXPECT_EQ(pages.find("a"), first);
 }
 
+// A stable sort moves the elements into order, equal ones as they stood, and finds each by its id after;
+// an ordered list keeps the buffer it shares, and a copy that shared an unordered one keeps its order.
+TEST(IdentifiedArray, StableSortOrdersInPlaceAndLeavesAnOrderedListShared) {
+    using Pages = feature::IdentifiedArray<toy::Page::State, std::string,
+                                           decltype([](const toy::Page::State& p) { return p.title; })>;
+    const auto byLoads = [](const toy::Page::State& a, const toy::Page::State& b) {
+        return a.loads < b.loads;
+    };
+    Pages pages{{"a", 3}, {"b", 1}, {"c", 3}, {"d", 0}};
+    const Pages before = pages;
+    pages.stableSort(byLoads);
+    EXPECT_EQ(pages.ids(), (std::vector<std::string>{"d", "b", "a", "c"}));
+    EXPECT_EQ(pages.indexOf("a"), 2);
+    EXPECT_EQ(pages.indexOf("d"), 0);
+    EXPECT_EQ(before.ids(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    const Pages sorted = pages;
+    pages.stableSort(byLoads);
+    EXPECT_TRUE(pages.sharesStorage(sorted));
+}
+
 TEST(StackState, IdsAreStablePopRemovesAboveAndCopiesHandOutTheSameIds) {
     feature::StackState<int> stack{10, 20, 30};
     auto ids = stack.ids();

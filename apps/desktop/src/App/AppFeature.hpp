@@ -385,8 +385,9 @@ struct AppFeature : AppDependencies {
     struct MenuBar {
         MenuBarFeature::Action action;
     };
-    // Every meeting the store holds; the folders read with them (absent when not read); whether the load
-    // began the account chain; the meetings the sender knows may have changed or vanished.
+    // The meetings read: every meeting the store holds, or after a sync's report only those of `changed` it
+    // still holds (the rest of `changed` is gone); the folders read with them (absent when not read);
+    // whether the load began the account chain; the meetings the sender knows may have changed or vanished.
     struct MeetingsLoaded {
         std::vector<Meeting> meetings;
         std::optional<std::vector<Folder>> folders;

@@ -644,9 +644,8 @@ void storeList(RootState& state, const ReminderListModel& list) {
 
 void sortMeetingsNewestFirst(RootState& state) {
     // The store reads the list in this order: then the array keeps its buffer, and the views see no change.
-    const auto before = [](const Meeting& a, const Meeting& b) { return newestFirst(a, b); };
-    if (std::is_sorted(state.meetings.begin(), state.meetings.end(), before)) return;
-    state.meetings = feature::IdentifiedArray<Meeting>(newestFirst(elements(state.meetings)));
+    // Otherwise the meetings move into place, none copied.
+    state.meetings.stableSort([](const Meeting& a, const Meeting& b) { return newestFirst(a, b); });
 }
 
 void toggleSection(RootState& state, SidebarSection section) {

@@ -3,12 +3,14 @@
 #include "App/RootDerived.hpp"
 #include "App/RootEffects.hpp"
 #include "App/RootSignIn.hpp"
+#include "Base/MemoryTrim.hpp"
 #include "Base/ZoneNotice.hpp"
 
 #include <feature/attempt.hpp>
 #include <feature/overloaded.hpp>
 #include <feature/task.hpp>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -206,6 +208,7 @@ Effect loadMeetingsEffect(const AppFeature& feature, bool fromMeChain) {
             }
             send(AppFeature::MeetingsLoaded{std::move(meetings), std::move(folders), fromMeChain, {}});
         }
+        MemoryTrim::afterLargeWork();
         // The integrity check the store's open left for later, once the rows are on their way; a damaged
         // file set aside now is told as one set aside at the open.
         std::optional<std::string> kept;
@@ -353,16 +356,51 @@ Effect observeStream(std::function<Stream()> open, ToAction toAction) {
     });
 }
 
+// Each report of the sync reads only the meetings it names, a slice at a time, and the root merges that
+// slice: the read never holds more than a slice at once, however large the report (a whole team's list).
+// The root's list is copied whole when it changes (its earlier value stays with the views until they have
+// seen the new one), so the reports of a large first sync are taken together, at most one merge every
+// kMergeGap: the first at once, the next with what came meanwhile. An empty report, the end of a pass that
+// found nothing, reads the list.
 Effect observeMeetingsChanged(const AppFeature& feature) {
-    return Effect::run([sync = feature.meetingSync(),
-                        store = feature.meetingStore()](Send send) -> Task<void> {
+    return Effect::run([sync = feature.meetingSync(), store = feature.meetingStore(),
+                        clock = feature.clock()](Send send) -> Task<void> {
+        constexpr std::size_t kSlice = 1000;
+        const feature::Duration kMergeGap = feature::seconds(0.5);
         auto stream = sync.meetingsChanged();
+        std::optional<feature::Instant> lastMerge;
+        const auto awaitGap = [&]() -> Task<void> {
+            if (lastMerge && clock->now() < *lastMerge + kMergeGap)
+                co_await clock->sleepUntil(*lastMerge + kMergeGap);
+        };
         while (auto ids = co_await stream->next()) {
-            std::optional<std::vector<Meeting>> meetings;
-            co_await feature::attempt<StorageFailure>(meetings, store.load());
-            if (meetings) {
-                send(AppFeature::MeetingsLoaded{std::move(*meetings), std::nullopt, false, std::move(*ids),
-                                                true});
+            if (ids->empty()) {
+                std::optional<std::vector<Meeting>> meetings;
+                co_await feature::attempt<StorageFailure>(meetings, store.load());
+                if (meetings)
+                    send(AppFeature::MeetingsLoaded{std::move(*meetings), std::nullopt, false, {}, true});
+                continue;
+            }
+            co_await awaitGap();
+            // What came meanwhile joins it; an empty report among them, a pass that changed nothing, says no
+            // more than the merge does.
+            std::set<QUuid> seen(ids->begin(), ids->end());
+            while (auto more = stream->poll()) {
+                for (const QUuid& id : *more)
+                    if (seen.insert(id).second) ids->push_back(id);
+            }
+            for (std::size_t at = 0; at < ids->size(); at += kSlice) {
+                if (at > 0) co_await awaitGap();
+                const auto first = ids->begin() + static_cast<std::ptrdiff_t>(at);
+                std::vector<QUuid> slice(
+                    first, first + static_cast<std::ptrdiff_t>(std::min(kSlice, ids->size() - at)));
+                std::optional<std::vector<Meeting>> meetings;
+                co_await feature::attempt<StorageFailure>(meetings, store.loadIDs(slice));
+                lastMerge = clock->now();
+                if (meetings)
+                    send(AppFeature::MeetingsLoaded{std::move(*meetings), std::nullopt, false,
+                                                    std::move(slice), true});
+                MemoryTrim::afterLargeWork();
             }
         }
     });

@@ -150,6 +150,7 @@ const Expected kChecksums[] = {
     CORE_CHECK_OP(meeting_store_folders),
     CORE_CHECK_OP(meeting_store_kept_damaged_file),
     CORE_CHECK_OP(meeting_store_list),
+    CORE_CHECK_OP(meeting_store_list_by_ids),
     CORE_CHECK_OP(meeting_store_list_newest),
     CORE_CHECK_OP(meeting_store_newer_notes),
     CORE_CHECK_OP(meeting_store_pending_by_team),
@@ -206,7 +207,7 @@ const Expected kChecksums[] = {
     CORE_CHECK_OP(meeting_store_new),
     CORE_CHECK_OP(meeting_sync_new),
 };
-static_assert(std::size(kChecksums) == 100, "the interface has 100 checksums");
+static_assert(std::size(kChecksums) == 101, "the interface has 101 checksums");
 
 #undef CORE_CHECK_OP
 #undef CORE_CHECK

@@ -114,7 +114,7 @@ void setCoreEntryPoints(const CoreEntryPoints& entries);
 
 enum class CoreCheckResult { ok, contractMismatch, checksumMismatch };
 
-// Contract version 30, then the 93 checksums in their fixed order; on success registers the three listener
+// Contract version 31, then the 101 checksums in their fixed order; on success registers the three listener
 // tables. Runs its comparisons again on every call; ensureClientCoreInitialized() runs it once.
 CoreCheckResult checkCoreInterface();
 // The first time in the process, runs the check (other callers wait); stops the process unless it passed.

@@ -48,6 +48,10 @@ std::vector<std::string> MeetingStore::endedAtOpen() {
 std::vector<MeetingRecord> MeetingStore::list() {
     return calls::meeting_store_list(cloneHandle());
 }
+std::vector<MeetingRecord> MeetingStore::listByIds(const std::vector<std::string>& ids) {
+    return calls::meeting_store_list_by_ids(cloneHandle(), ids);
+}
+
 std::vector<MeetingRecord> MeetingStore::listNewest(std::uint32_t count) {
     return calls::meeting_store_list_newest(cloneHandle(), count);
 }

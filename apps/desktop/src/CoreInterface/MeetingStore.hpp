@@ -46,6 +46,8 @@ class MeetingStoreProtocol {
     virtual std::vector<MeetingRecord> list() = 0;
     // The first `count` meetings of `list`, in its order: what a list shows first, read without the rest.
     virtual std::vector<MeetingRecord> listNewest(std::uint32_t count) = 0;
+    // The meetings of `list` among `ids`, in its order, each once: a batch read without the rest.
+    virtual std::vector<MeetingRecord> listByIds(const std::vector<std::string>& ids) = 0;
     // The title and notes someone else wrote after `shownVersion`, the version the app shows, for the app
     // to show instead. None while a local edit waits to be sent: its answer brings the next copy.
     virtual std::optional<NotesCopy> newerNotes(const std::string& id, std::int64_t shownVersion) = 0;
@@ -134,6 +136,7 @@ class MeetingStore : public MeetingStoreProtocol {
     std::vector<std::string> endedAtOpen() override;
     std::vector<MeetingRecord> list() override;
     std::vector<MeetingRecord> listNewest(std::uint32_t count) override;
+    std::vector<MeetingRecord> listByIds(const std::vector<std::string>& ids) override;
     std::optional<NotesCopy> newerNotes(const std::string& id, std::int64_t shownVersion) override;
     std::vector<TeamCount> pendingByTeam() override;
     bool place(const std::string& id, const std::string& teamId,

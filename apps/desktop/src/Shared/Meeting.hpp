@@ -2,6 +2,7 @@
 // screens derive from a meeting's dates. Plain values: no references to the core.
 #pragma once
 
+#include "Shared/SharedText.hpp"
 #include "Shared/Speaker.hpp"
 #include "SyncRecords.hpp"
 
@@ -32,7 +33,7 @@ struct Meeting {
     feature::Date startedAt;
     feature::Date endedAt;
     double duration = 0;  // seconds
-    std::string notes;    // Markdown
+    SharedText notes;     // Markdown, shared by the copies of the meeting
     QUuid teamID;
     std::optional<QUuid> folderID;
     std::int64_t notesVersion = 0;

@@ -186,6 +186,17 @@ MeetingStoreClient MeetingStoreClient::live(StoreProvider provider, std::filesys
             return meetings;
         });
     };
+    c.loadIDs = [provider](std::vector<QUuid> ids) {
+        return onStore<std::vector<Meeting>>(provider, [ids = std::move(ids)](MeetingStore& store) {
+            std::vector<std::string> spelled;
+            spelled.reserve(ids.size());
+            for (const QUuid& id : ids) spelled.push_back(Identifiers::upper(id));
+            auto meetings = conv::meetings(store.listByIds(spelled));
+            storageLog().debug("loaded {} of {} meetings asked for", Log::pub(meetings.size()),
+                               Log::pub(ids.size()));
+            return meetings;
+        });
+    };
     c.begin = [provider](QUuid id, feature::Date startedAt, QUuid teamID) {
         return onStore<void>(provider, [=](MeetingStore& store) {
             store.begin(Identifiers::upper(id), "", conv::timestamp(startedAt), Identifiers::lower(teamID),
@@ -334,6 +345,7 @@ MeetingStoreClient MeetingStoreClient::testValue() {
         throw StorageFailure::unexpected("MeetingStoreClient.loadNewest has no test value");
         co_return std::vector<Meeting>{};
     };
+    c.loadIDs = unimplemented<Task<std::vector<Meeting>>(std::vector<QUuid>)>("MeetingStoreClient.loadIDs");
     c.begin = unimplemented<Task<void>(QUuid, feature::Date, QUuid)>("MeetingStoreClient.begin");
     c.save = unimplemented<Task<void>(Meeting)>("MeetingStoreClient.save");
     c.updateNotes = unimplemented<Task<void>(QUuid, std::string, std::string, feature::Date, std::int64_t)>(

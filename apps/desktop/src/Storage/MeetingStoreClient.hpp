@@ -33,6 +33,9 @@ struct MeetingStoreClient {
     // The first `count` meetings of `load`, in its order, read without the rest. Its test value fails
     // quietly, so a launch in a test reads the whole list at once unless the test gives it this read.
     std::function<Task<std::vector<Meeting>>(std::uint32_t count)> loadNewest;
+    // The meetings of `load` among `ids`, in its order: what a batch of the sync changed, read without the
+    // rest of the list.
+    std::function<Task<std::vector<Meeting>>(std::vector<QUuid> ids)> loadIDs;
     std::function<Task<void>(QUuid id, feature::Date startedAt, QUuid teamID)> begin;
     std::function<Task<void>(Meeting meeting)> save;
     std::function<Task<void>(QUuid id, std::string title, std::string notes, feature::Date editedAt,

@@ -133,6 +133,7 @@ std::vector<Operation> allOperations() {
         OPERATION(LoginItemClient, markOffered),
         OPERATION(MeetingStoreClient, load),
         OPERATION(MeetingStoreClient, loadNewest),
+        OPERATION(MeetingStoreClient, loadIDs),
         OPERATION(MeetingStoreClient, begin),
         OPERATION(MeetingStoreClient, save),
         OPERATION(MeetingStoreClient, updateNotes),

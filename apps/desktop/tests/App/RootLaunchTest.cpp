@@ -6,6 +6,9 @@
 #include "Base/Log.hpp"
 
 #include <gtest/gtest.h>
+#include <feature/clock.hpp>
+
+#include <map>
 
 using namespace rootfixture;
 
@@ -663,4 +666,103 @@ TEST(RootLaunch, TheNewestMeetingsAreListedBeforeTheWholeList) {
         EXPECT_FALSE(store.state().loadOwnedByMeChain);
         store.skipInFlightEffects();
     }
+}
+
+// The sync's reports of changed meetings: each reads only the meetings it names (never the whole list) and
+// the root merges them into what it lists, keyed by id: a newer copy replaces its meeting, a new one takes
+// its place newest first, one the store no longer holds goes, and the rest stay as they were. Reports that
+// come while the last merge is recent are taken together in the next one.
+TEST(RootLaunch, ASyncReportReadsAndMergesOnlyTheMeetingsItNames) {
+    const auto meetingAt = [](int n, double started, std::int64_t version, const std::string& notes) {
+        Meeting m;
+        m.id = QUuid(0x0190a1b2, 0xc3d4, 0x7e5f, 0x8a, 0x9b, 0, 0, 0, 0, 0, static_cast<uchar>(n));
+        m.title = "Meeting " + std::to_string(n);
+        m.startedAt = feature::Date{started};
+        m.endedAt = feature::Date{started + 1800};
+        m.teamID = personalTeam().id;
+        m.notesVersion = version;
+        m.notes = notes;
+        return m;
+    };
+    const Meeting kept = meetingAt(1, 1'700'009'000, 1, "kept");
+    const Meeting edited = meetingAt(2, 1'700'008'000, 1, "before");
+    const Meeting gone = meetingAt(3, 1'700'007'000, 1, "gone");
+    const Meeting editedNow = meetingAt(2, 1'700'008'000, 2, "after");
+    const Meeting fresh = meetingAt(4, 1'700'008'500, 1, "new");
+    const Meeting older = meetingAt(5, 1'700'001'000, 1, "older");
+    const Meeting oldest = meetingAt(6, 1'700'000'000, 1, "oldest");
+
+    World world;
+    world.storedSession = kSession;
+    world.cached = cachedAccount();
+    world.teams = {personalTeam()};
+    world.loginOffered = true;
+    world.meFails = AccountError::unreachable();
+    world.meetings = {kept, edited, gone};
+    auto [reports, report] = feature::AsyncStream<std::vector<QUuid>>::make();
+    auto shared = std::make_shared<feature::AsyncStream<std::vector<QUuid>>>(std::move(reports));
+    auto stored = std::make_shared<std::map<QUuid, Meeting>>();
+    auto asked = std::make_shared<std::vector<std::vector<QUuid>>>();
+    auto clock = std::make_shared<feature::TestClock>();
+    const auto base = world.deps();
+    const auto deps = [base, shared, stored, asked, clock](feature::DependencyValues& d) {
+        base(d);
+        d.clock = clock;
+        MeetingSyncClient sync = d.get<MeetingSyncClient>();
+        sync.meetingsChanged = [shared] { return shared; };
+        d.set<MeetingSyncClient>(sync);
+        MeetingStoreClient store = d.get<MeetingStoreClient>();
+        store.loadIDs = [stored, asked](std::vector<QUuid> ids) -> feature::Task<std::vector<Meeting>> {
+            asked->push_back(ids);
+            std::vector<Meeting> found;
+            for (const QUuid& id : ids)
+                if (auto it = stored->find(id); it != stored->end()) found.push_back(it->second);
+            co_return newestFirst(std::move(found));
+        };
+        d.set<MeetingStoreClient>(store);
+    };
+    Store store(State{}, {}, deps);
+    store.exhaustivity = feature::Exhaustivity::off;
+    store.send(AppFeature::Task{});
+    store.settle();
+    store.skipReceivedActions();
+    const std::size_t wholeReads = world.count("store.load");
+    const auto listed = [&] {
+        std::vector<std::pair<QUuid, std::string>> out;
+        for (const Meeting& m : store.state().meetings) out.emplace_back(m.id, m.notes.str());
+        return out;
+    };
+    using Listed = std::vector<std::pair<QUuid, std::string>>;
+    ASSERT_EQ(listed(), (Listed{{kept.id, "kept"}, {edited.id, "before"}, {gone.id, "gone"}}));
+
+    (*stored)[editedNow.id] = editedNow;
+    (*stored)[fresh.id] = fresh;
+    report.yield({editedNow.id, fresh.id, gone.id});
+    store.settle();
+    store.skipReceivedActions();
+    EXPECT_EQ(*asked, (std::vector<std::vector<QUuid>>{{editedNow.id, fresh.id, gone.id}}));
+    EXPECT_EQ(world.count("store.load"), wholeReads);
+    EXPECT_EQ(listed(), (Listed{{kept.id, "kept"}, {fresh.id, "new"}, {edited.id, "after"}}));
+
+    // Two reports soon after the merge wait for the next one, and go in it together.
+    (*stored)[older.id] = older;
+    (*stored)[oldest.id] = oldest;
+    report.yield({older.id});
+    report.yield({oldest.id, older.id});
+    store.settle();
+    EXPECT_EQ(asked->size(), 1u);
+    clock->advance(feature::seconds(1));
+    store.settle();
+    store.skipReceivedActions();
+    ASSERT_EQ(asked->size(), 2u);
+    EXPECT_EQ(asked->back(), (std::vector<QUuid>{older.id, oldest.id}));
+    EXPECT_EQ(world.count("store.load"), wholeReads);
+    EXPECT_EQ(listed(), (Listed{{kept.id, "kept"},
+                                {fresh.id, "new"},
+                                {edited.id, "after"},
+                                {older.id, "older"},
+                                {oldest.id, "oldest"}}));
+    report.finish();
+    store.settle();
+    store.skipInFlightEffects();
 }

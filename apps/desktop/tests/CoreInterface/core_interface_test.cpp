@@ -44,15 +44,15 @@ TEST(CoreCheckTest, ComparesTheContractFirstThenEveryChecksumInOrder) {
     };
     CoreEntryPoints last_differs = counted([] {
         ++contract_calls;
-        return 30u;
+        return 31u;
     });
     last_differs.checksum_meeting_sync_new = [] {
         return static_cast<std::uint16_t>(core_export::checksums::meeting_sync_new + 1);
     };
     const Case cases[] = {
-        {"31", counted([] {
+        {"30", counted([] {
              ++contract_calls;
-             return 31u;
+             return 30u;
          }),
          CoreCheckResult::contractMismatch, 0, 0},
         {"32", counted([] {
@@ -63,7 +63,7 @@ TEST(CoreCheckTest, ComparesTheContractFirstThenEveryChecksumInOrder) {
         {"last checksum", last_differs, CoreCheckResult::checksumMismatch, 1, 0},
         {"all match", counted([] {
              ++contract_calls;
-             return 30u;
+             return 31u;
          }),
          CoreCheckResult::ok, 1, 1},
     };
@@ -81,7 +81,7 @@ TEST(CoreCheckTest, ComparesTheContractFirstThenEveryChecksumInOrder) {
 
 TEST(CoreCheckTest, TheLibraryPassesWithItsVersions) {
     EXPECT_EQ(checkCoreInterface(), CoreCheckResult::ok);
-    EXPECT_EQ(core_export_contract_version(), 30u);
+    EXPECT_EQ(core_export_contract_version(), 31u);
     EXPECT_EQ(coreVersion(), "0.6.1");
 }
 
@@ -92,7 +92,7 @@ TEST_F(CoreCheckDeathTest, MismatchesStopTheProcessAtTheFirstCoreCall) {
     EXPECT_DEATH(
         {
             CoreEntryPoints e;
-            e.contract_version = [] { return 31u; };
+            e.contract_version = [] { return 32u; };
             setCoreEntryPoints(e);
             (void)newId();
         },
@@ -113,7 +113,7 @@ TEST_F(CoreCheckDeathTest, TwoFirstCallsAtOnceRunTheCheckOnce) {
         {
             setCoreEntryPoints(counted([] {
                 ++contract_calls;
-                return 30u;
+                return 31u;
             }));
             std::thread a([] { (void)newId(); });
             std::thread b([] { (void)newId(); });

@@ -203,7 +203,7 @@ TEST(SyncIntegrationTest, TheRefusedRemindersPullIsToldToTheListener) {
 }
 
 TEST(SyncIntegrationTest, ContractVersionAndCoreVersion) {
-    EXPECT_EQ(core_export_contract_version(), 30u);
+    EXPECT_EQ(core_export_contract_version(), 31u);
     EXPECT_EQ(coreVersion(), "0.6.1");
 }
 

@@ -326,7 +326,7 @@ TEST(MeetingView, theTypedLineStaysClearOfTheActionBar) {
         QTest::keyClick(QApplication::focusWidget(), key);
         expectCaretInSight(key == Qt::Key_PageUp ? "page up" : "page down");
     }
-    EXPECT_TRUE(page.state.meeting.notes.ends_with("line 16"));
+    EXPECT_TRUE(page.state.meeting.notes.str().ends_with("line 16"));
 }
 
 TEST(MeetingView, transcriptShowsItsStatusWithoutLinesAndNamesTheFocusedLine) {

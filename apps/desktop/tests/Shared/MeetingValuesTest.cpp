@@ -164,3 +164,22 @@ TEST(MeetingValues, ShortDateIsMediumStyle) {
         icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, "de_DE"));
     EXPECT_EQ(shortDateText(date, berlin(), Locale{"de_DE"}), icuFormat(*de, "Europe/Berlin", date));
 }
+
+// A meeting's copies share its notes: a copy holds the same bytes, an edit of one replaces its own text
+// only, and meetings compare by the texts, shared or not.
+TEST(MeetingValues, CopiesShareTheNotesAndAnEditReplacesOnlyItsOwn) {
+    Meeting first;
+    first.notes = std::string(4096, 'n');
+    Meeting copy = first;
+    EXPECT_EQ(copy.notes.data(), first.notes.data());
+    EXPECT_EQ(copy, first);
+    copy.notes = "edited";
+    EXPECT_EQ(first.notes.str(), std::string(4096, 'n'));
+    EXPECT_EQ(copy.notes, "edited");
+    EXPECT_NE(copy, first);
+    Meeting same = first;
+    same.notes = std::string(4096, 'n');  // equal bytes, another text
+    EXPECT_NE(same.notes.data(), first.notes.data());
+    EXPECT_EQ(same, first);
+    EXPECT_TRUE(Meeting{}.notes.empty());
+}

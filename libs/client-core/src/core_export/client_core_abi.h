@@ -34,7 +34,7 @@ typedef struct CoreCallStatus {
 #define CORE_CALL_UNEXPECTED_ERROR 2
 #define CORE_CALL_CANCELLED 3
 
-#define CORE_CONTRACT_VERSION 30u
+#define CORE_CONTRACT_VERSION 31u
 
 #if defined(CLIENT_CORE_BUILDING) && defined(__GNUC__)
 #define CORE_ABI_EXPORT __attribute__((visibility("default")))

@@ -43,6 +43,10 @@ StoreResult<std::vector<std::string>> meeting_store_ended_at_open(MeetingStore& 
 StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list(MeetingStore& self) {
     return self.list();
 }
+StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list_by_ids(
+    MeetingStore& self, const std::vector<std::string>& ids) {
+    return self.list_by_ids(ids);
+}
 StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list_newest(MeetingStore& self,
                                                                             std::uint32_t count) {
     return self.list_newest(count);

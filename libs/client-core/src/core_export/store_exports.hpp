@@ -31,6 +31,8 @@ StoreResult<std::optional<meetings::EnhancedNote>> meeting_store_enhanced_note(M
                                                                                const std::string& meeting_id);
 StoreResult<std::vector<meetings::RemoteFolder>> meeting_store_folders(MeetingStore& self);
 StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list(MeetingStore& self);
+StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list_by_ids(
+    MeetingStore& self, const std::vector<std::string>& ids);
 StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list_newest(MeetingStore& self,
                                                                             std::uint32_t count);
 StoreResult<std::optional<meetings::NotesCopy>> meeting_store_newer_notes(MeetingStore& self,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 
 namespace client_core::meetings {
 
@@ -126,6 +127,24 @@ StoreResult<std::vector<MeetingRecord>> MeetingStore::list() {
 StoreResult<std::vector<MeetingRecord>> MeetingStore::list_newest(std::uint32_t count) {
     return with_connection([&](sql::Connection& db) -> StoreResult<std::vector<MeetingRecord>> {
         return read_records(db, st::list_newest_meetings(count));
+    });
+}
+
+StoreResult<std::vector<MeetingRecord>> MeetingStore::list_by_ids(const std::vector<std::string>& ids) {
+    return with_connection([&](sql::Connection& db) -> StoreResult<std::vector<MeetingRecord>> {
+        std::vector<MeetingRecord> records;
+        records.reserve(ids.size());
+        std::set<std::string> seen;
+        for (const std::string& id : ids) {
+            auto read = read_records(db, st::listed_meeting(id));
+            if (!read) return Err{read.error()};
+            for (MeetingRecord& record : *read)
+                if (seen.insert(record.id).second) records.push_back(std::move(record));
+        }
+        std::stable_sort(records.begin(), records.end(), [](const MeetingRecord& a, const MeetingRecord& b) {
+            return b.started_at < a.started_at;
+        });
+        return records;
     });
 }
 

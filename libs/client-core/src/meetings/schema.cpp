@@ -324,6 +324,14 @@ DROP TABLE lists;
 )sql",
          R"sql(ALTER TABLE meetings DROP COLUMN enhanced_title;
 )sql"},
+
+        // The newest-first read of a list's first screenful walks this index instead of sorting the table;
+        // its order (newest start first, then the order written) is the read's own.
+        {"2026-12-31-000001_meetings_newest_index",
+         R"sql(CREATE INDEX meetings_newest ON meetings (started_at_ms DESC);
+)sql",
+         R"sql(DROP INDEX meetings_newest;
+)sql"},
     };
     return kMigrations;
 }

@@ -171,6 +171,13 @@ Query list_newest_meetings(std::uint32_t count) {
         .limit(count);
 }
 
+Query listed_meeting(std::string_view id) {
+    return select(row_columns())
+        .from(kMeetings)
+        .where(the_meeting(id) && ne(m("capture_state"), words::recording))
+        .limit(1);
+}
+
 Query is_stopped(std::string_view id) {
     return select_exists(select(all_meeting_columns())
                              .from(kMeetings)

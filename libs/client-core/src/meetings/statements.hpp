@@ -21,6 +21,7 @@ using OptText = std::optional<std::string>;
 Query list_meetings();                     // the 18 row columns of every meeting not being recorded, unordered
 // The same columns, newest first and equal starts in the order written, at most `count`.
 Query list_newest_meetings(std::uint32_t count);
+Query listed_meeting(std::string_view id);
 Query is_stopped(std::string_view id);     // SELECT EXISTS over the full row
 Query pending_by_team();                   // team id, COUNT(*)
 Query newer_notes(std::string_view id);    // title, notes, notes_version, editor id and name

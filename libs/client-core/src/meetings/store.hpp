@@ -182,6 +182,8 @@ class MeetingStore {
     StoreResult<std::vector<MeetingRecord>> list();
     // The first `count` meetings of `list`, in its order, read without the rest.
     StoreResult<std::vector<MeetingRecord>> list_newest(std::uint32_t count);
+    // The meetings of `list` among `ids`, in its order, each once; an id of no such meeting is left out.
+    StoreResult<std::vector<MeetingRecord>> list_by_ids(const std::vector<std::string>& ids);
     StoreResult<bool> place(std::string_view id, std::string_view team_id,
                             const std::optional<std::string>& folder_id);
     // The interface's `delete`: removes the meeting with its chunks, lines and resumptions, and remembers

@@ -50,7 +50,7 @@ int abi_c_calls_work(void) {
     CoreBuffer version, id, copy;
     const uint8_t bytes[3] = {1, 2, 3};
     CoreForeignBytes foreign;
-    int ok = core_export_contract_version() == CORE_CONTRACT_VERSION && CORE_CONTRACT_VERSION == 30u;
+    int ok = core_export_contract_version() == CORE_CONTRACT_VERSION && CORE_CONTRACT_VERSION == 31u;
 
     memset(&status, 0, sizeof status);
     version = core_export_core_version(&status);

@@ -61,8 +61,9 @@ TEST(LibraryTest, EveryChecksumIsTheTablesConstant) {
 // Beside the interface's 93 operations the table holds only entries that carry a mended fault: the meetings
 // a store open found ended, the damaged file it kept aside, the integrity check, the wait for the core's
 // threads before the process ends, a pull the server's answer could not give, a pull the disk could not
-// store, and the newest meetings read alone (a long list's first screenful comes before the rest). A
-// benchmark's probe, say, has no entry.
+// store, the newest meetings read alone (a long list's first screenful comes before the rest), and the
+// meetings of a sync's report read alone (a large first sync merged a batch at a time). A benchmark's probe,
+// say, has no entry.
 TEST(LibraryTest, TheEntriesBesideTheOperationsCarryMendedFaults) {
     std::set<std::string> entries;
 #define CORE_CONSTRUCTOR(owner, Class, Error, args) entries.insert(#owner "_new");
@@ -74,13 +75,13 @@ TEST(LibraryTest, TheEntriesBesideTheOperationsCarryMendedFaults) {
         "meeting_store_ended_at_open",         "meeting_store_kept_damaged_file",
         "meeting_store_check_integrity",       "wait_for_core_threads",
         "remote_status_listener_pull_refused", "meeting_store_list_newest",
-        "remote_status_listener_store_full"};
+        "remote_status_listener_store_full",   "meeting_store_list_by_ids"};
     for (const std::string& name : beside) EXPECT_TRUE(entries.contains(name)) << name;
     EXPECT_EQ(entries.size(), 93u + beside.size());
 }
 
 TEST(LibraryTest, FreeFunctions) {
-    EXPECT_EQ(core_export_contract_version(), 30u);
+    EXPECT_EQ(core_export_contract_version(), 31u);
     CoreCallStatus s{};
     CoreBuffer a = core_export_new_id(&s);
     CoreBuffer b = core_export_new_id(&s);

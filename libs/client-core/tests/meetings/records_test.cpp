@@ -2,6 +2,7 @@
 #include "fixture.hpp"
 
 #include "logging/logging.hpp"
+#include "meetings/statements.hpp"
 
 #include <algorithm>
 #include <set>
@@ -136,6 +137,57 @@ TEST_F(Records, ListNewestIsTheHeadOfTheList) {
         for (const auto& id : written) ASSERT_TRUE(store().delete_meeting(id));
         ASSERT_TRUE(store().delete_meeting(kC));
     }
+}
+
+// A batch read by ids holds the listed meetings among them, in the list's order, each once, whichever
+// spelling names it; an id of no meeting and a meeting being recorded are left out.
+TEST_F(Records, ListByIdsReadsTheNamedMeetingsInTheListsOrder) {
+    const std::string kD = "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5e";
+    recorded(kA, 1'000'000);
+    recorded(kB, 3'000'000);
+    recorded(kD, 2'000'000);
+    ASSERT_TRUE(store().begin(kC, "live", at_ms(9'000'000), "team", std::nullopt));
+    const auto idsOf = [](const std::vector<mt::MeetingRecord>& records) {
+        std::vector<std::string> ids;
+        for (const auto& r : records) ids.push_back(r.id);
+        return ids;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> asked;
+        std::vector<std::string> read;
+    };
+    const std::vector<Case> cases = {
+        {"in the list's order", {kA, kB, kD}, {kB, kD, kA}},
+        {"each once, in either spelling", {kAUpper, kA, kD, kD}, {kD, kA}},
+        {"unknown and recording left out", {"0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5f", kC, kB}, {kB}},
+        {"none asked", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto read = store().list_by_ids(c.asked);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(idsOf(*read), c.read);
+    }
+    auto list = store().list();
+    ASSERT_TRUE(list);
+    auto all = store().list_by_ids({kA, kB, kD});
+    ASSERT_TRUE(all);
+    EXPECT_EQ(*all, *list);
+}
+
+// The newest-first read walks the meetings' index of starts, newest first, and sorts nothing: a list's first
+// screenful costs the same at any size.
+TEST_F(Records, ListNewestWalksTheIndexOfStarts) {
+    for (int i = 0; i < 20; ++i)
+        put_meeting("0190a1b2-c3d4-7e5f-8a9b-0000000001" + std::to_string(10 + i), "synced", "stopped",
+                    1000 + (i * 7) % 13);
+    sql::Query query = client_core::meetings::statements::list_newest_meetings(64);
+    query.text = "EXPLAIN QUERY PLAN " + query.text;
+    std::string plan;
+    raw().each(query, [&](const sql::Row& row) { plan += row.text(3) + "\n"; });
+    EXPECT_NE(plan.find("INDEX meetings_newest"), std::string::npos) << plan;
+    EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
 }
 
 TEST_F(Records, SaveStampsChangedNotesOnly) {

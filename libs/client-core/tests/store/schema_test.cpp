@@ -120,14 +120,17 @@ TEST_F(Schema, ThirteenTablesBesideTheMigrationBookkeepingAndNoOtherObjects) {
     for (const auto& [table, columns] : kListing) expected.push_back(table);
     EXPECT_EQ(names, expected);
 
-    // Only the primary keys' own indexes; no views, triggers or further indexes.
+    // The primary keys' own indexes and the newest-first read's; no views, triggers or further indexes.
     EXPECT_EQ(count_rows(*conn_, "SELECT COUNT(*) FROM sqlite_master WHERE type NOT IN ('table', 'index')"),
               0);
-    EXPECT_EQ(
-        count_rows(
-            *conn_,
-            "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_autoindex_%'"),
-        0);
+    EXPECT_EQ(count_rows(*conn_,
+                         "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name NOT LIKE "
+                         "'sqlite_autoindex_%' AND NOT (name = 'meetings_newest' AND tbl_name = 'meetings')"),
+              0);
+    EXPECT_EQ(count_rows(*conn_,
+                         "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                         "'meetings_newest'"),
+              1);
     EXPECT_EQ(count_rows(*conn_, "SELECT COUNT(*) FROM pragma_foreign_key_list('meetings')"), 0);
 }
 
@@ -198,6 +201,7 @@ TEST(Migrations, NamesAndVersionsInOrderEachInATransactionWithADownScript) {
         "2026-12-09-000001_reminder_lists",
         "2026-12-17-000001_meetings_end_message_owed",
         "2026-12-18-000001_meetings_enhanced_title",
+        "2026-12-31-000001_meetings_newest_index",
     };
     auto all = schema::migrations();
     ASSERT_EQ(all.size(), names.size());
@@ -336,3 +340,17 @@ TEST(Orderings, RenderAsQualifiedColumnsWithTheirDirection) {
 }
 
 }  // namespace
+
+// A store written before the index of starts gets it when opened, its meetings as they were.
+TEST_F(MigrationFixes, AStoreOfTheVersionBeforeGetsTheIndexOfStarts) {
+    const std::size_t before = schema::migrations().size() - 1;
+    at(before, std::string("INSERT INTO meetings (id, title, started_at_ms, ended_at_ms, duration_ms, notes) "
+                           "VALUES ('") +
+                   kV7 + "', 'kept', 5, 6, 1, 'notes')");
+    auto conn = open_and_read();
+    EXPECT_EQ(count_rows(*conn,
+                         "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                         "'meetings_newest' AND tbl_name = 'meetings'"),
+              1);
+    EXPECT_EQ(count_rows(*conn, "SELECT COUNT(*) FROM meetings WHERE title = 'kept' AND notes = 'notes'"), 1);
+}

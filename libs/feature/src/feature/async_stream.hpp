@@ -191,6 +191,16 @@ class AsyncStream {
     // `co_await stream.next()`: the next value, or nullopt once the stream has ended.
     NextAwaiter next() { return NextAwaiter{state_, std::nullopt}; }
 
+    // The next value when one is queued now, else nullopt at once; for a consumer that takes together what
+    // arrived while it was busy. Not while a `next()` waits.
+    std::optional<T> poll() {
+        std::lock_guard lock(state_->mutex);
+        if (state_->buffer.empty()) return std::nullopt;
+        std::optional<T> value(std::move(state_->buffer.front()));
+        state_->buffer.pop_front();
+        return value;
+    }
+
   private:
     explicit AsyncStream(std::shared_ptr<detail::StreamState<T>> s) : state_(std::move(s)) {}
 

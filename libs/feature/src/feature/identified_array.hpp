@@ -137,6 +137,16 @@ class IdentifiedArray {
         return n;
     }
 
+    // Puts the elements in the order of `less`, equal ones keeping theirs; moves them, never copies. An
+    // ordered list is left as it is, its buffer shared still.
+    template <class Less>
+    void stableSort(Less less) {
+        if (std::is_sorted(begin(), end(), less)) return;
+        auto& s = detach();
+        std::stable_sort(s.elements.begin(), s.elements.end(), less);
+        s.reindex();
+    }
+
     // Whether both share one buffer: then they are equal without looking at the elements.
     bool sharesStorage(const IdentifiedArray& other) const { return data_ == other.data_; }
 

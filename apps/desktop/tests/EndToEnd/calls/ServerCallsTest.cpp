@@ -784,6 +784,16 @@ std::vector<Row> table() {
         ASSERT_EQ(more.size(), all.size());
         for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(more[i].id, all[i].id) << i;
     }},
+    {"MeetingStoreClient.loadIDs", [](World& w) {
+        // The meetings named, in the whole list's order, each once; an id of no meeting is left out.
+        const std::vector<Meeting> all = runTask(w.store.load());
+        ASSERT_GE(all.size(), 2u);
+        const std::vector<Meeting> read =
+            runTask(w.store.loadIDs({all.back().id, fresh(), all.front().id, all.back().id}));
+        ASSERT_EQ(read.size(), 2u);
+        EXPECT_EQ(read.front(), all.front());
+        EXPECT_EQ(read.back(), all.back());
+    }},
     {"MeetingSyncClient.pullsRefused", [](World& w) {
         // A list of more than 10 MB (a teammate's meeting with long notes) is read whole: nothing is refused.
         w.follow(w.sync.pullsRefused(), w.pullsRefused);
