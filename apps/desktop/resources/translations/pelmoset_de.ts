@@ -1738,6 +1738,42 @@
         <source>The disk is full, so some of your notes from pelmoset aren&apos;t stored here. Free some space and keep pelmoset open: they are stored once there is room.</source>
         <translation>Der Datenträger ist voll, deshalb sind einige deiner Notizen aus pelmoset hier nicht gespeichert. Gib Speicherplatz frei und lass pelmoset geöffnet: Sie werden gespeichert, sobald wieder Platz ist.</translation>
     </message>
+    <message>
+        <source>Your notes&apos; file was set aside</source>
+        <translation>Die Datei deiner Notizen wurde beiseitegelegt</translation>
+    </message>
+    <message>
+        <source>pelmoset started again with a new file, and your synced notes come back from the server. Notes and changes not yet sent to the server are only in the file set aside, kept at %1</source>
+        <translation>pelmoset hat mit einer neuen Datei neu begonnen, und deine synchronisierten Notizen kommen vom Server zurück. Notizen und Änderungen, die noch nicht an den Server gesendet wurden, sind nur in der beiseitegelegten Datei, aufbewahrt unter %1</translation>
+    </message>
+    <message>
+        <source>Not recording</source>
+        <translation>Keine Aufnahme</translation>
+    </message>
+    <message>
+        <source>Recording for less than a minute</source>
+        <translation>Aufnahme seit weniger als einer Minute</translation>
+    </message>
+    <message>
+        <source>Recording for %1 min</source>
+        <translation>Aufnahme seit %1 Min.</translation>
+    </message>
+    <message>
+        <source>This note isn&apos;t being saved: the file pelmoset keeps your notes in was replaced or moved while pelmoset was open. Put the file back and keep pelmoset open, or what it holds of this note is lost.</source>
+        <translation>Diese Notiz wird nicht gespeichert: Die Datei, in der pelmoset deine Notizen aufbewahrt, wurde ersetzt oder verschoben, während pelmoset geöffnet war. Lege die Datei zurück und lass pelmoset geöffnet, sonst geht verloren, was es von dieser Notiz hält.</translation>
+    </message>
+    <message>
+        <source>pelmoset can set this file aside, under a new name beside it, and start again with your notes from the server. Notes and changes not yet sent to the server are only in this file: the new one won&apos;t have them.</source>
+        <translation>pelmoset kann diese Datei unter einem neuen Namen daneben beiseitelegen und mit deinen Notizen vom Server neu beginnen. Notizen und Änderungen, die noch nicht an den Server gesendet wurden, sind nur in dieser Datei: Die neue wird sie nicht haben.</translation>
+    </message>
+    <message>
+        <source>pelmoset couldn&apos;t set the file aside. Nothing was changed.</source>
+        <translation>pelmoset konnte die Datei nicht beiseitelegen. Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>Set It Aside and Start Again</source>
+        <translation>Beiseitelegen und neu beginnen</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

@@ -1738,6 +1738,42 @@
         <source>The disk is full, so some of your notes from pelmoset aren&apos;t stored here. Free some space and keep pelmoset open: they are stored once there is room.</source>
         <translation>El disco está lleno, así que algunas de tus notas de pelmoset no están guardadas aquí. Libera espacio y deja pelmoset abierto: se guardan en cuanto haya sitio.</translation>
     </message>
+    <message>
+        <source>Your notes&apos; file was set aside</source>
+        <translation>El archivo de tus notas se ha apartado</translation>
+    </message>
+    <message>
+        <source>pelmoset started again with a new file, and your synced notes come back from the server. Notes and changes not yet sent to the server are only in the file set aside, kept at %1</source>
+        <translation>pelmoset ha empezado de nuevo con un archivo nuevo, y tus notas sincronizadas vuelven del servidor. Las notas y los cambios aún no enviados al servidor solo están en el archivo apartado, guardado en %1</translation>
+    </message>
+    <message>
+        <source>Not recording</source>
+        <translation>Sin grabar</translation>
+    </message>
+    <message>
+        <source>Recording for less than a minute</source>
+        <translation>Grabando desde hace menos de un minuto</translation>
+    </message>
+    <message>
+        <source>Recording for %1 min</source>
+        <translation>Grabando desde hace %1 min</translation>
+    </message>
+    <message>
+        <source>This note isn&apos;t being saved: the file pelmoset keeps your notes in was replaced or moved while pelmoset was open. Put the file back and keep pelmoset open, or what it holds of this note is lost.</source>
+        <translation>Esta nota no se está guardando: el archivo donde pelmoset guarda tus notas se reemplazó o se movió mientras pelmoset estaba abierto. Vuelve a poner el archivo y mantén pelmoset abierto, o se perderá lo que guarda de esta nota.</translation>
+    </message>
+    <message>
+        <source>pelmoset can set this file aside, under a new name beside it, and start again with your notes from the server. Notes and changes not yet sent to the server are only in this file: the new one won&apos;t have them.</source>
+        <translation>pelmoset puede apartar este archivo, con un nombre nuevo a su lado, y empezar de nuevo con tus notas del servidor. Las notas y los cambios aún no enviados al servidor solo están en este archivo: el nuevo no los tendrá.</translation>
+    </message>
+    <message>
+        <source>pelmoset couldn&apos;t set the file aside. Nothing was changed.</source>
+        <translation>pelmoset no pudo apartar el archivo. No se cambió nada.</translation>
+    </message>
+    <message>
+        <source>Set It Aside and Start Again</source>
+        <translation>Apartar y empezar de nuevo</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

@@ -1738,6 +1738,42 @@
         <source>The disk is full, so some of your notes from pelmoset aren&apos;t stored here. Free some space and keep pelmoset open: they are stored once there is room.</source>
         <translation>Le disque est plein : certaines de vos notes de pelmoset ne sont donc pas enregistrées ici. Libérez de l’espace et laissez pelmoset ouvert : elles sont enregistrées dès qu’il y a de la place.</translation>
     </message>
+    <message>
+        <source>Your notes&apos; file was set aside</source>
+        <translation>Le fichier de vos notes a été mis de côté</translation>
+    </message>
+    <message>
+        <source>pelmoset started again with a new file, and your synced notes come back from the server. Notes and changes not yet sent to the server are only in the file set aside, kept at %1</source>
+        <translation>pelmoset a redémarré avec un nouveau fichier, et vos notes synchronisées reviennent du serveur. Les notes et modifications pas encore envoyées au serveur ne sont que dans le fichier mis de côté, conservé à %1</translation>
+    </message>
+    <message>
+        <source>Not recording</source>
+        <translation>Aucun enregistrement</translation>
+    </message>
+    <message>
+        <source>Recording for less than a minute</source>
+        <translation>Enregistrement depuis moins d’une minute</translation>
+    </message>
+    <message>
+        <source>Recording for %1 min</source>
+        <translation>Enregistrement depuis %1 min</translation>
+    </message>
+    <message>
+        <source>This note isn&apos;t being saved: the file pelmoset keeps your notes in was replaced or moved while pelmoset was open. Put the file back and keep pelmoset open, or what it holds of this note is lost.</source>
+        <translation>Cette note n’est pas enregistrée : le fichier où pelmoset garde vos notes a été remplacé ou déplacé pendant que pelmoset était ouvert. Remettez le fichier en place et gardez pelmoset ouvert, sinon ce qu’il garde de cette note sera perdu.</translation>
+    </message>
+    <message>
+        <source>pelmoset can set this file aside, under a new name beside it, and start again with your notes from the server. Notes and changes not yet sent to the server are only in this file: the new one won&apos;t have them.</source>
+        <translation>pelmoset peut mettre ce fichier de côté, sous un nouveau nom à côté, et recommencer avec vos notes du serveur. Les notes et modifications pas encore envoyées au serveur ne sont que dans ce fichier : le nouveau ne les aura pas.</translation>
+    </message>
+    <message>
+        <source>pelmoset couldn&apos;t set the file aside. Nothing was changed.</source>
+        <translation>pelmoset n’a pas pu mettre le fichier de côté. Rien n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>Set It Aside and Start Again</source>
+        <translation>Mettre de côté et recommencer</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

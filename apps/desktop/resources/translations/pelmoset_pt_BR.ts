@@ -1738,6 +1738,42 @@
         <source>The disk is full, so some of your notes from pelmoset aren&apos;t stored here. Free some space and keep pelmoset open: they are stored once there is room.</source>
         <translation>O disco está cheio, então algumas das suas notas do pelmoset não estão salvas aqui. Libere espaço e mantenha o pelmoset aberto: elas são salvas assim que houver espaço.</translation>
     </message>
+    <message>
+        <source>Your notes&apos; file was set aside</source>
+        <translation>O arquivo das suas notas foi deixado de lado</translation>
+    </message>
+    <message>
+        <source>pelmoset started again with a new file, and your synced notes come back from the server. Notes and changes not yet sent to the server are only in the file set aside, kept at %1</source>
+        <translation>O pelmoset recomeçou com um novo arquivo, e suas notas sincronizadas voltam do servidor. Notas e alterações ainda não enviadas ao servidor estão apenas no arquivo deixado de lado, guardado em %1</translation>
+    </message>
+    <message>
+        <source>Not recording</source>
+        <translation>Sem gravar</translation>
+    </message>
+    <message>
+        <source>Recording for less than a minute</source>
+        <translation>Gravando há menos de um minuto</translation>
+    </message>
+    <message>
+        <source>Recording for %1 min</source>
+        <translation>Gravando há %1 min</translation>
+    </message>
+    <message>
+        <source>This note isn&apos;t being saved: the file pelmoset keeps your notes in was replaced or moved while pelmoset was open. Put the file back and keep pelmoset open, or what it holds of this note is lost.</source>
+        <translation>Esta nota não está sendo salva: o arquivo em que o pelmoset guarda suas notas foi substituído ou movido enquanto o pelmoset estava aberto. Coloque o arquivo de volta e mantenha o pelmoset aberto, ou o que ele guarda desta nota será perdido.</translation>
+    </message>
+    <message>
+        <source>pelmoset can set this file aside, under a new name beside it, and start again with your notes from the server. Notes and changes not yet sent to the server are only in this file: the new one won&apos;t have them.</source>
+        <translation>O pelmoset pode deixar este arquivo de lado, com um novo nome ao lado dele, e recomeçar com suas notas do servidor. Notas e alterações ainda não enviadas ao servidor estão apenas neste arquivo: o novo não as terá.</translation>
+    </message>
+    <message>
+        <source>pelmoset couldn&apos;t set the file aside. Nothing was changed.</source>
+        <translation>O pelmoset não conseguiu deixar o arquivo de lado. Nada foi alterado.</translation>
+    </message>
+    <message>
+        <source>Set It Aside and Start Again</source>
+        <translation>Deixar de lado e recomeçar</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

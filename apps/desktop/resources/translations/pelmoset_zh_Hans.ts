@@ -1708,6 +1708,42 @@
         <source>The disk is full, so some of your notes from pelmoset aren&apos;t stored here. Free some space and keep pelmoset open: they are stored once there is room.</source>
         <translation>磁盘已满，因此你在 pelmoset 中的部分笔记尚未存储在这里。请释放一些空间并保持 pelmoset 打开：一旦有空间，它们就会被存储。</translation>
     </message>
+    <message>
+        <source>Your notes&apos; file was set aside</source>
+        <translation>你的笔记文件已被移到一旁</translation>
+    </message>
+    <message>
+        <source>pelmoset started again with a new file, and your synced notes come back from the server. Notes and changes not yet sent to the server are only in the file set aside, kept at %1</source>
+        <translation>pelmoset 已用新文件重新开始，你已同步的笔记会从服务器取回。尚未发送到服务器的笔记和更改只在移到一旁的文件中，保存在 %1</translation>
+    </message>
+    <message>
+        <source>Not recording</source>
+        <translation>未在录制</translation>
+    </message>
+    <message>
+        <source>Recording for less than a minute</source>
+        <translation>已录制不到一分钟</translation>
+    </message>
+    <message>
+        <source>Recording for %1 min</source>
+        <translation>已录制 %1 分钟</translation>
+    </message>
+    <message>
+        <source>This note isn&apos;t being saved: the file pelmoset keeps your notes in was replaced or moved while pelmoset was open. Put the file back and keep pelmoset open, or what it holds of this note is lost.</source>
+        <translation>这条笔记没有被保存：pelmoset 保存你笔记的文件在 pelmoset 打开时被替换或移动了。请把文件放回原处并保持 pelmoset 打开，否则它保存的这条笔记内容会丢失。</translation>
+    </message>
+    <message>
+        <source>pelmoset can set this file aside, under a new name beside it, and start again with your notes from the server. Notes and changes not yet sent to the server are only in this file: the new one won&apos;t have them.</source>
+        <translation>pelmoset 可以把这个文件以新名称放在旁边，然后用服务器上的笔记重新开始。尚未发送到服务器的笔记和更改只在这个文件中：新文件不会有它们。</translation>
+    </message>
+    <message>
+        <source>pelmoset couldn&apos;t set the file aside. Nothing was changed.</source>
+        <translation>pelmoset 无法把文件移到一旁。没有做任何更改。</translation>
+    </message>
+    <message>
+        <source>Set It Aside and Start Again</source>
+        <translation>移到一旁并重新开始</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

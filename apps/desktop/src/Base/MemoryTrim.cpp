@@ -88,8 +88,4 @@ void afterLargeWork() {
     trimmer().request();
 }
 
-int trims() {
-    return trimmer().done.load();
-}
-
 }  // namespace MemoryTrim

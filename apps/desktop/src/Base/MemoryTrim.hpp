@@ -13,7 +13,4 @@ namespace MemoryTrim {
 // sync's pass that follows the launch's read, say).
 void afterLargeWork();
 
-// The trims done so far in this process.
-int trims();
-
 }  // namespace MemoryTrim

@@ -83,8 +83,6 @@ class StatusNotifierItem : public QObject {
     explicit StatusNotifierItem(QDBusConnection bus, QObject* parent = nullptr);
     ~StatusNotifierItem() override;
 
-    // A watcher is on the bus (the item registers with it, or is about to).
-    bool hasWatcher() const { return hasWatcher_; }
     // The watcher accepted the item.
     bool isRegistered() const { return registered_; }
     // The watcher says a host is registered with it: a bar shows its items.

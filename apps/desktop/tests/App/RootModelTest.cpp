@@ -113,7 +113,7 @@ TEST(RootModel, SixtyOneFieldsInDeclarationOrder) {
                                                "storeSetAsideFailed"};
     std::vector<std::string> names;
     feature::forEachField<State>([&](const char* name, std::size_t, auto) { names.emplace_back(name); });
-    EXPECT_EQ(feature::fieldCount<State>(), 69u);
+    EXPECT_EQ(feature::fieldCount<State>(), 70u);
     EXPECT_EQ(names, expected);
 }
 

@@ -9,7 +9,7 @@
 
 TEST(AccessibilityID, ListsEveryCaseInDeclarationOrder) {
     const auto& all = Accessibility::allCases();
-    ASSERT_EQ(all.size(), 188u);
+    ASSERT_EQ(all.size(), 189u);
     EXPECT_EQ(Accessibility::rawValue(all.front()), "homeNewNote");
     EXPECT_EQ(Accessibility::rawValue(all.back()), "noteCutShort");
     EXPECT_EQ(Accessibility::rawValue(all[42]), "loading");

@@ -69,7 +69,6 @@ class MeetingListMerge {
     StoreResult<void> finish();
     // What the merge did since the last take.
     MeetingListChanges take_changes();
-    bool other_account() const { return other_account_; }
 
   private:
     friend class MeetingStore;

@@ -1035,6 +1035,15 @@ std::vector<Row> table() {
         EXPECT_TRUE(runTask(w.store.load()).empty());
         EXPECT_EQ(runTask(w.store.account()), std::nullopt);
     }},
+    {"MeetingStoreClient.setAside", [](World& w) {
+        // Last: the file goes, kept beside its place under a dated name.
+        const fs::path file = w.store.file();
+        const fs::path kept = runTask(w.store.setAside());
+        EXPECT_EQ(kept.parent_path(), file.parent_path());
+        EXPECT_TRUE(kept.filename().string().starts_with(file.filename().string() + ".damaged-")) << kept;
+        EXPECT_TRUE(fs::exists(kept));
+        EXPECT_FALSE(fs::exists(file));
+    }},
     };
 }
 // clang-format on

@@ -184,27 +184,4 @@ enum class ArrayRead {
 ArrayRead read_array(Answer& answer, std::size_t limit, std::size_t element_limit, std::string_view what,
                      const std::function<bool(std::string& text, bool oversized)>& element);
 
-// A pulled list read as it arrives: each element decoded on its own by the strict reader, so that the
-// answer never waits whole in memory as text; otherwise as pulled_answer. An element over its bound
-// refuses the list.
-template <typename T>
-api::Outcome<std::vector<T>> streamed_list(utils::Result<Answer, SendError> sent, std::string_view what,
-                                           std::size_t limit = kListLimit) {
-    if (!sent.ok()) return utils::Err{api::CoreApiError::unreachable()};
-    Answer& answer = *sent;
-    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
-    std::vector<T> out;
-    const ArrayRead read =
-        read_array(answer, limit, kListElementLimit, what, [&out](std::string& text, bool oversized) {
-            if (oversized) return false;
-            auto body = protocol::json::read_body_from_str<T>(text);
-            if (!body.ok()) return false;
-            out.push_back(std::move(body).value());
-            return true;
-        });
-    if (read == ArrayRead::Unreachable) return utils::Err{api::CoreApiError::unreachable()};
-    if (read == ArrayRead::Unreadable) return utils::Err{api::CoreApiError::rejected(answer.status())};
-    return out;
-}
-
 }  // namespace client_core::sync::http
