@@ -61,6 +61,7 @@ class Clock : public std::enable_shared_from_this<Clock> {
 
     // `co_await clock->sleep(d)`; throws Cancelled when the task is cancelled before the deadline.
     SleepAwaiter sleep(Duration d) { return SleepAwaiter{shared_from_this(), sleepBase() + d, nullptr}; }
+    SleepAwaiter sleepUntil(Instant deadline) { return SleepAwaiter{shared_from_this(), deadline, nullptr}; }
 
   protected:
     virtual Instant sleepBase() const { return now(); }
