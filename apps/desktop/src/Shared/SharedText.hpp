@@ -5,6 +5,7 @@
 
 #include <compare>
 #include <cstddef>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,3 +44,6 @@ class SharedText {
 
     std::shared_ptr<const std::string> text_;
 };
+
+// As the text it holds, for log lines and test messages.
+std::ostream& operator<<(std::ostream& out, const SharedText& text);

@@ -395,12 +395,13 @@ TEST(RootDerivedOrdering, AFirstSearchOverManyUnfoldedNotesFindsWhatEachNoteHold
         Meeting m;
         m.id = QUuid::createUuid();
         m.startedAt = feature::Date{double(1000 - i)};
-        for (int k = 0; m.notes.size() < 1500; ++k)
-            m.notes += "caf\xC3\xA9 agenda item " + std::to_string(k) + " ";
+        std::string notes;
+        for (int k = 0; notes.size() < 1500; ++k) notes += "caf\xC3\xA9 agenda item " + std::to_string(k) + " ";
         if (i % 7 == 3) {
-            m.notes += "CAFE\xCC\x81 R\xC3\x89TRO";  // decomposed, upper case
+            notes += "CAFE\xCC\x81 R\xC3\x89TRO";  // decomposed, upper case
             expected.push_back(m.id);
         }
+        m.notes = std::move(notes);
         meetings.push_back(std::move(m));
     }
     std::vector<QUuid> found;

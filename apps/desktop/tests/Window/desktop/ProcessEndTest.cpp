@@ -188,7 +188,7 @@ void typeThenEnd(Ending ending) {
     const std::vector<client_core::MeetingRecord> meetings = store.list();
     ASSERT_EQ(meetings.size(), 1u) << output;
     EXPECT_EQ(meetings.front().title, "Hangup review") << output;
-    EXPECT_NE(meetings.front().notes.str().find("typed just now"), std::string::npos)
+    EXPECT_NE(meetings.front().notes.find("typed just now"), std::string::npos)
         << "the notes stored: " << meetings.front().notes << "\n"
         << output;
     sessions.clear();
