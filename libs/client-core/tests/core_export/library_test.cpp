@@ -52,7 +52,7 @@ TEST(LibraryTest, EveryChecksumIsTheTablesConstant) {
     ++count;                                           \
     EXPECT_EQ(core_export_checksum_##lst##_##name(), checksums::lst##_##name) << #lst "." #name;
 #include "core_export/operations.def"
-    EXPECT_EQ(count, 100);
+    EXPECT_EQ(count, 101);
     // A checksum follows the spelling of its signature.
     EXPECT_NE(client_core::core_export::abi::checksum("meeting_sync.sync_now() -> none void ! void"),
               client_core::core_export::abi::checksum("meeting_sync.sync_now() -> bool bool ! void"));
