@@ -104,6 +104,10 @@ void typeThenEnd(Ending ending) {
     const QString display = QStringLiteral(":") + QString::fromLatin1(x.process.readLine()).trimmed();
     environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // A lost X server ends the process by Qt's exit(1), with nothing freed on purpose: a sanitized build's
+    // leak report there is not the fault this test looks for, and would change how the process ends.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     // A window manager, which frames the program's window: a server ended by SIGTERM closes the manager's
     // connection first and sends the program the events of its window's return to the root.
     Helper wm(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}, environment);
