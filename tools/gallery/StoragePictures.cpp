@@ -26,8 +26,9 @@ void addStorage(std::vector<gallery::Entry>& all) {
     };
     for (const auto& [name, failure] : screens) {
         all.push_back({QStringLiteral("Storage"), "storeUnavailable", name, [failure = failure] {
+                           // With the root view's offer to set the file aside (shown for a damaged file).
                            auto* view = new StoreUnavailableView(
-                               failure, QStringLiteral("/home/ana/.local/share/Pelmoset/pelmoset.sqlite"));
+                               failure, QStringLiteral("/home/ana/.local/share/Pelmoset/pelmoset.sqlite"), [] {});
                            return gallery::placed(view, QSize(860, 560), gallery::Place::window);
                        }});
     }
