@@ -26,15 +26,22 @@ State signedIn() {
     return s;
 }
 
-}  // namespace
-
-TEST(RootLaunch, StoredSessionWithCachedAccountIsReadyAtOnceAndStartsTheSessionOnce) {
+// A person signed in on an earlier launch: the stored session, its cached account and personal team, and a
+// refresh that cannot reach the server.
+World returningPerson() {
     World world;
     world.storedSession = kSession;
     world.cached = cachedAccount();
     world.teams = {personalTeam()};
     world.loginOffered = true;
     world.meFails = AccountError::unreachable();
+    return world;
+}
+
+}  // namespace
+
+TEST(RootLaunch, StoredSessionWithCachedAccountIsReadyAtOnceAndStartsTheSessionOnce) {
+    World world = returningPerson();
     Log::Capture capture;
     Store store(State{}, {}, world.deps());
 
@@ -499,12 +506,7 @@ TEST(RootLaunch, AnUnreadableStoreIsSetAsideAndTheLaunchStartsAgain) {
 // The recordings the store's open ended for a previous run are kept for this launch: their pages, and no
 // other, say that the recording was cut short.
 TEST(RootLaunch, TheRecordingsAPreviousRunLeftAreNamedOnTheirPages) {
-    World world;
-    world.storedSession = kSession;
-    world.cached = cachedAccount();
-    world.teams = {personalTeam()};
-    world.loginOffered = true;
-    world.meFails = AccountError::unreachable();
+    World world = returningPerson();
     Meeting cut;
     cut.id = QUuid::fromString(QStringLiteral("c0000000-0000-4000-8000-0000000000c1"));
     cut.title = "Standup";
@@ -527,12 +529,7 @@ TEST(RootLaunch, TheRecordingsAPreviousRunLeftAreNamedOnTheirPages) {
 
 // A damaged store that the opening set aside is told once, with the kept file's path; the launch goes on.
 TEST(RootLaunch, ADamagedStoreSetAsideIsToldWithItsPath) {
-    World world;
-    world.storedSession = kSession;
-    world.cached = cachedAccount();
-    world.teams = {personalTeam()};
-    world.loginOffered = true;
-    world.meFails = AccountError::unreachable();
+    World world = returningPerson();
     world.keptDamagedFile = "/data/Pelmoset/pelmoset.sqlite.damaged-20261219T050000Z";
     Store store(State{}, {}, world.deps());
     store.send(AppFeature::Task{}, [](State& s) {
@@ -562,12 +559,7 @@ TEST(RootLaunch, ADamagedStoreSetAsideIsToldWithItsPath) {
 // A store whose check was left for after the open sets a damaged file aside once the launch's rows are
 // loaded: told as one set aside at the open, once.
 TEST(RootLaunch, ADamagedStoreFoundAfterTheFirstListIsToldWithItsPath) {
-    World world;
-    world.storedSession = kSession;
-    world.cached = cachedAccount();
-    world.teams = {personalTeam()};
-    world.loginOffered = true;
-    world.meFails = AccountError::unreachable();
+    World world = returningPerson();
     world.keptByCheck = "/data/Pelmoset/pelmoset.sqlite.damaged-20261219T050000Z";
     Store store(State{}, {}, world.deps());
     store.send(AppFeature::Task{}, [](State& s) {
@@ -609,12 +601,7 @@ TEST(RootLaunch, TheNewestMeetingsAreListedBeforeTheWholeList) {
     const Case cases[] = {{"fewer than a screenful", 3, 3, false}, {"more", 70, 64, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World world;
-        world.storedSession = kSession;
-        world.cached = cachedAccount();
-        world.teams = {personalTeam()};
-        world.loginOffered = true;
-        world.meFails = AccountError::unreachable();
+        World world = returningPerson();
         std::vector<Meeting> all;
         for (int i = 0; i < c.stored; ++i) {
             Meeting m;
@@ -692,12 +679,7 @@ TEST(RootLaunch, ASyncReportReadsAndMergesOnlyTheMeetingsItNames) {
     const Meeting older = meetingAt(5, 1'700'001'000, 1, "older");
     const Meeting oldest = meetingAt(6, 1'700'000'000, 1, "oldest");
 
-    World world;
-    world.storedSession = kSession;
-    world.cached = cachedAccount();
-    world.teams = {personalTeam()};
-    world.loginOffered = true;
-    world.meFails = AccountError::unreachable();
+    World world = returningPerson();
     world.meetings = {kept, edited, gone};
     auto [reports, report] = feature::AsyncStream<std::vector<QUuid>>::make();
     auto shared = std::make_shared<feature::AsyncStream<std::vector<QUuid>>>(std::move(reports));
