@@ -12,24 +12,34 @@
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 
 namespace {
 
 const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kPath = QStringLiteral("/StatusNotifierWatcher");
 
-// A watcher whose hosts come and go as the test says; `answers` false: it knows no such property.
-class HostedWatcher : public QDBusVirtualObject {
+// A watcher whose hosts come and go as the test says; `answers` false: it knows no such property. It answers
+// on a thread of its own: the tray icon's construction asks the watcher over the bus and waits for the answer
+// on the test's thread.
+class HostedWatcher {
   public:
-    explicit HostedWatcher(QDBusConnection bus) : bus_(std::move(bus)) {}
-    bool start() { return bus_.registerVirtualObject(kPath, this) && bus_.registerService(kWatcher); }
-    ~HostedWatcher() override {
+    explicit HostedWatcher(QDBusConnection bus) : bus_(std::move(bus)), answerer_(*this) {
+        thread_.start();
+        answerer_.moveToThread(&thread_);
+    }
+    bool start() { return bus_.registerVirtualObject(kPath, &answerer_) && bus_.registerService(kWatcher); }
+    ~HostedWatcher() {
         bus_.unregisterService(kWatcher);
         bus_.unregisterObject(kPath);
+        thread_.quit();
+        thread_.wait();
     }
     void setHost(bool host) {
         host_ = host;
@@ -37,14 +47,18 @@ class HostedWatcher : public QDBusVirtualObject {
                                              host ? QStringLiteral("StatusNotifierHostRegistered")
                                                   : QStringLiteral("StatusNotifierHostUnregistered")));
     }
-    bool answers = true;
-    int items = 0;
-    QString item;  // the bus name of the last item that registered
+    std::atomic<bool> answers = true;
+    std::atomic<int> items = 0;
+    // The bus name of the last item that registered.
+    QString item() const {
+        const std::lock_guard lock(itemMutex_);
+        return item_;
+    }
 
     // A property of that item's, read over the bus; the item answers from this process's own main loop,
     // which runs meanwhile.
     QVariant itemProperty(const QString& property) const {
-        QDBusMessage get = QDBusMessage::createMethodCall(item, QStringLiteral("/StatusNotifierItem"),
+        QDBusMessage get = QDBusMessage::createMethodCall(item(), QStringLiteral("/StatusNotifierItem"),
                                                           QStringLiteral("org.freedesktop.DBus.Properties"),
                                                           QStringLiteral("Get"));
         get << QStringLiteral("org.kde.StatusNotifierItem") << property;
@@ -61,29 +75,46 @@ class HostedWatcher : public QDBusVirtualObject {
         return call.reply();
     }
 
-    QString introspect(const QString&) const override { return {}; }
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        if (message.member() == "RegisterStatusNotifierItem") {
-            ++items;
-            item = message.service();
-            connection.send(message.createReply());
-            return true;
-        }
-        if (message.member() == "Get" && message.arguments().value(1).toString() == "IsStatusNotifierHostRegistered") {
-            if (!answers) {
-                connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"),
-                                                         QStringLiteral("no such property")));
+  private:
+    class Answerer : public QDBusVirtualObject {
+      public:
+        explicit Answerer(HostedWatcher& watcher) : watcher_(watcher) {}
+        QString introspect(const QString&) const override { return {}; }
+        bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+            if (message.member() == "RegisterStatusNotifierItem") {
+                {
+                    const std::lock_guard lock(watcher_.itemMutex_);
+                    watcher_.item_ = message.service();
+                }
+                ++watcher_.items;
+                connection.send(message.createReply());
                 return true;
             }
-            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(host_))));
-            return true;
+            if (message.member() == "Get" &&
+                message.arguments().value(1).toString() == "IsStatusNotifierHostRegistered") {
+                if (!watcher_.answers) {
+                    connection.send(
+                        message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"),
+                                                 QStringLiteral("no such property")));
+                    return true;
+                }
+                connection.send(
+                    message.createReply(QVariant::fromValue(QDBusVariant(watcher_.host_.load()))));
+                return true;
+            }
+            return false;
         }
-        return false;
-    }
 
-  private:
+      private:
+        HostedWatcher& watcher_;
+    };
+
     QDBusConnection bus_;
-    bool host_ = false;
+    std::atomic<bool> host_ = false;
+    mutable std::mutex itemMutex_;
+    QString item_;
+    QThread thread_;
+    Answerer answerer_;
 };
 
 bool waitUntil(const std::function<bool()>& ready, int ms = 5000) {
@@ -186,7 +217,7 @@ TEST(StatusNotifierHost, TheItemExportsItsMenuAndAHostsClickChoosesAnEntry) {
 
         const QString kMenu = QStringLiteral("com.canonical.dbusmenu");
         QDBusMessage get =
-            QDBusMessage::createMethodCall(watcher.item, path, kMenu, QStringLiteral("GetLayout"));
+            QDBusMessage::createMethodCall(watcher.item(), path, kMenu, QStringLiteral("GetLayout"));
         get << 0 << -1 << QStringList();
         const QDBusMessage layout = watcher.callItem(get);
         ASSERT_EQ(layout.type(), QDBusMessage::ReplyMessage) << layout.errorMessage().toStdString();
@@ -205,7 +236,7 @@ TEST(StatusNotifierHost, TheItemExportsItsMenuAndAHostsClickChoosesAnEntry) {
         ASSERT_EQ(ids.size(), 2u);
 
         QDBusMessage click =
-            QDBusMessage::createMethodCall(watcher.item, path, kMenu, QStringLiteral("Event"));
+            QDBusMessage::createMethodCall(watcher.item(), path, kMenu, QStringLiteral("Event"));
         click << ids[1] << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(QString())) << 0u;
         EXPECT_EQ(watcher.callItem(click).type(), QDBusMessage::ReplyMessage);
         EXPECT_TRUE(waitUntil([&] { return quit == 1; })) << "the host's click chose nothing";
