@@ -297,9 +297,13 @@ Effect reduceCase(State& state, const Feature::NoteEditing& editing) {
                 recordingLog().error("notes of recording {} not autosaved: {}", Log::pub(Identifiers::upper(id)),
                                      Log::pub(report.failure.description()));
                 return Effect::send(delegate(Feature::Delegate::StorageFailed{report.failure}));
-            } else {
-                static_assert(std::is_same_v<R, NoteEditingFeature::Delegate::Placed>);
+            } else if constexpr (std::is_same_v<R, NoteEditingFeature::Delegate::Placed>) {
                 return moveNote(state);
+            } else {
+                // The recording holds no other write to retry or hand over.
+                static_assert(std::is_same_v<R, NoteEditingFeature::Delegate::WritesRetried> ||
+                              std::is_same_v<R, NoteEditingFeature::Delegate::HandedOver>);
+                return Effect::none();
             }
         },
         reported->action);

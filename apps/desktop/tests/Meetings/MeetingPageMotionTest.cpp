@@ -157,7 +157,7 @@ TEST(MeetingPageMotion, TheConflictBannerSaysWhoEditedComesFromTheTopAndTakesCli
             SCOPED_TRACE((reduce ? "reduced motion, " : "full motion, ") + c.text.left(12).toStdString());
             LivePage page(reduce);
             ASSERT_EQ(page.find(AccessibilityID::noteConflictBanner), nullptr);
-            page.send(Feature::Conflicted{c.editor, false});
+            page.send(Feature::NoteEditing{NoteEditingFeature::Conflicted{c.editor, false}});
 
             auto* banner = page.find(AccessibilityID::noteConflictBanner);
             ASSERT_NE(banner, nullptr);
