@@ -512,6 +512,49 @@ TEST(MeetingFeature, AFailedSaveKeepsTheEditPendingAndTheNextEditWritesItAgain) 
     EXPECT_EQ(world.take(), (Calls{"updateNotes Standup|a|3", "updateNotes Standup|ab|3"}));
 }
 
+// Both edits refused by a full disk; once it may take writes again, a retry writes both at once, in place of
+// the saves still waiting, and a retry with nothing pending writes nothing.
+TEST(MeetingFeature, ARetryWritesTheRefusedNotesAndAINoteAtOnce) {
+    World world;
+    world.notesFailure = StorageFailure(StorageFailure::Case::diskFull);
+    world.enhancedFailure = StorageFailure(StorageFailure::Case::diskFull);
+    TestStore<Feature> store(readyScreen(), {}, world.deps());
+    store.send(notesEdit("n"), [](State& s) {
+        s.meeting.notes = "n";
+        s.hasPendingEdit = true;
+    });
+    store.send(enhancedEdit("e"), [](State& s) {
+        s.enhancedBody = "e";
+        s.hasPendingEnhancedEdit = true;
+    });
+    world.clock->advance(feature::seconds(1));
+    store.receive<Editing::NotesSaveFailed>();
+    store.receive<Editing::Delegate>();
+    store.receive<SaveFailed>();
+    store.receive<SaveFailed>();
+    EXPECT_EQ(world.take(), (Calls{"updateNotes Standup|n|3", "updateEnhanced e|5"}));
+
+    world.notesFailure.reset();
+    world.enhancedFailure.reset();
+    store.send(notesEdit("n!"), [](State& s) { s.meeting.notes = "n!"; });
+    store.send(editing(Editing::SaveRetried{}));
+    store.receive<Editing::Delegate>();
+    store.receive<Editing::NotesSaved>([](State& s) { s.hasPendingEdit = false; });
+    store.receive<Editing::Delegate>();
+    store.receive<Edited>([](const Edited& e) { return e.meeting.notes == "n!"; });
+    store.receive<Feature::EnhancedSaved>([](State& s) {
+        s.hasPendingEnhancedEdit = false;
+        s.enhanced->body = "e";
+    });
+    EXPECT_EQ(world.take(), (Calls{"updateNotes Standup|n!|3", "updateEnhanced e|5"}));
+    world.clock->advance(feature::seconds(2));
+    EXPECT_TRUE(world.calls.empty()) << "the autosave the retry replaced writes nothing";
+
+    store.send(editing(Editing::SaveRetried{}));
+    store.receive<Editing::Delegate>();
+    EXPECT_TRUE(world.calls.empty());
+}
+
 TEST(MeetingFeature, AIEditsAreSavedOnTheirBaseVersionOnlyWhileTheNoteIsReady) {
     World world;
     TestStore<Feature> store(readyScreen(), {}, world.deps());
