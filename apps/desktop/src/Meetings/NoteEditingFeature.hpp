@@ -158,4 +158,13 @@ struct NoteEditingFeature {
     enum class CancelID { notesSave };
 
     feature::Effect<Action> reduce(State& state, const Action& action);
+
+    // Runs the child inside a page: `Case` is the page's action case that holds the child's, and the page's
+    // state gives the child its state (`noteEditing()`) and takes it back (`setNoteEditing`).
+    template <class Case, class Compose>
+    static Compose& embedIn(Compose& compose) {
+        return compose.template scope<Case, NoteEditingFeature>(
+            [](const auto& page) { return page.noteEditing(); },
+            [](auto& page, const State& editing) { page.setNoteEditing(editing); });
+    }
 };

@@ -515,12 +515,8 @@ void RecordingFeature::State::setNoteEditing(const NoteEditingFeature::State& ed
 }
 
 feature::Effect<RecordingFeature::Action> RecordingFeature::reduce(State& state, const Action& action) {
-    return feature::Compose(state, action)
-        .scope<NoteEditing, NoteEditingFeature>([](const State& s) { return s.noteEditing(); },
-                                                [](State& s, const NoteEditingFeature::State& editing) {
-                                                    s.setNoteEditing(editing);
-                                                })
-        .reduce([](State& s, const Action& a) {
-            return std::visit([&s](const auto& c) { return reduceCase(s, c); }, a);
-        });
+    feature::Compose compose(state, action);
+    return NoteEditingFeature::embedIn<NoteEditing>(compose).reduce([](State& s, const Action& a) {
+        return std::visit([&s](const auto& c) { return reduceCase(s, c); }, a);
+    });
 }

@@ -512,13 +512,8 @@ TEST(MeetingFeature, AFailedSaveKeepsTheEditPendingAndTheNextEditWritesItAgain) 
     EXPECT_EQ(world.take(), (Calls{"updateNotes Standup|a|3", "updateNotes Standup|ab|3"}));
 }
 
-// Both edits refused by a full disk; once it may take writes again, a retry writes both at once, in place of
-// the saves still waiting, and a retry with nothing pending writes nothing.
-TEST(MeetingFeature, ARetryWritesTheRefusedNotesAndAINoteAtOnce) {
-    World world;
-    world.notesFailure = StorageFailure(StorageFailure::Case::diskFull);
-    world.enhancedFailure = StorageFailure(StorageFailure::Case::diskFull);
-    TestStore<Feature> store(readyScreen(), {}, world.deps());
+// The notes and the ready AI note of `readyScreen()` edited, both saves waiting.
+void editBoth(TestStore<Feature>& store) {
     store.send(notesEdit("n"), [](State& s) {
         s.meeting.notes = "n";
         s.hasPendingEdit = true;
@@ -527,6 +522,16 @@ TEST(MeetingFeature, ARetryWritesTheRefusedNotesAndAINoteAtOnce) {
         s.enhancedBody = "e";
         s.hasPendingEnhancedEdit = true;
     });
+}
+
+// Both edits refused by a full disk; once it may take writes again, a retry writes both at once, in place of
+// the saves still waiting, and a retry with nothing pending writes nothing.
+TEST(MeetingFeature, ARetryWritesTheRefusedNotesAndAINoteAtOnce) {
+    World world;
+    world.notesFailure = StorageFailure(StorageFailure::Case::diskFull);
+    world.enhancedFailure = StorageFailure(StorageFailure::Case::diskFull);
+    TestStore<Feature> store(readyScreen(), {}, world.deps());
+    editBoth(store);
     world.clock->advance(feature::seconds(1));
     store.receive<Editing::NotesSaveFailed>();
     store.receive<Editing::Delegate>();
@@ -686,14 +691,7 @@ TEST(MeetingFeature, TheAdoptedTitleReplacesOnlyABlankTitleAndRestartsAWaitingSa
 TEST(MeetingFeature, EditsHandedOverCancelBothWaitingSaves) {
     World world;
     TestStore<Feature> store(readyScreen(), {}, world.deps());
-    store.send(notesEdit("n"), [](State& s) {
-        s.meeting.notes = "n";
-        s.hasPendingEdit = true;
-    });
-    store.send(enhancedEdit("e"), [](State& s) {
-        s.enhancedBody = "e";
-        s.hasPendingEnhancedEdit = true;
-    });
+    editBoth(store);
     store.send(editing(Editing::EditsHandedOver{}), [](State& s) { s.hasPendingEdit = false; });
     store.receive<Editing::Delegate>([](State& s) { s.hasPendingEnhancedEdit = false; });
     world.clock->advance(feature::seconds(2));
