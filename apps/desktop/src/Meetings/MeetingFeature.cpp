@@ -49,6 +49,11 @@ Feature::Delegate delegate(auto action) {
     return Feature::Delegate{std::move(action)};
 }
 
+void logNotesUnsaved(const QUuid& meeting, const StorageFailure& failure) {
+    meetingsLog().notice("notes of meeting {} not saved: {}", Log::pub(Identifiers::upper(meeting)),
+                         Log::pub(failure.description()));
+}
+
 // Stores the title (in its shown form) and notes on the meeting's base version; a failure is logged and
 // given back.
 Task<std::optional<StorageFailure>> writeNotes(MeetingStoreClient store, std::function<feature::Date()> now,
@@ -56,10 +61,7 @@ Task<std::optional<StorageFailure>> writeNotes(MeetingStoreClient store, std::fu
     NoteEditing::Text text{meeting.id, meeting.title, meeting.notes, meeting.notesVersion};
     std::optional<StorageFailure> failure =
         co_await NoteEditing::write(std::move(store), std::move(text), now());
-    if (failure) {
-        meetingsLog().notice("notes of meeting {} not saved: {}", Log::pub(Identifiers::upper(meeting.id)),
-                             Log::pub(failure->description()));
-    }
+    if (failure) logNotesUnsaved(meeting.id, *failure);
     co_return failure;
 }
 
@@ -76,20 +78,8 @@ Task<std::optional<StorageFailure>> writeEnhanced(MeetingStoreClient store,
     co_return failure;
 }
 
-// The write of edits a screen opened over: success reports the stored copy with `edited`; a failure is
-// reported with `saveFailed` alone, so the edit stays pending and the next edit, a retry or the flush on
+// A failure sends only `saveFailed` and leaves the edit pending, so the next edit, a retry or the flush on
 // leaving writes it again.
-Task<void> saveNotes(MeetingStoreClient store, std::function<feature::Date()> now, Meeting meeting,
-                     Send send) {
-    meeting.title = meeting.shownTitle();
-    if (auto failure = co_await writeNotes(store, now, meeting)) {
-        send(delegate(Feature::Delegate::SaveFailed{meeting.id, *failure}));
-        co_return;
-    }
-    send(delegate(Feature::Delegate::Edited{std::move(meeting)}));
-}
-
-// Like saveNotes: a failure sends only `saveFailed` and leaves the edit pending.
 Task<void> saveEnhanced(MeetingStoreClient store, std::function<feature::Date()> now,
                         Feature::EnhancedEdit edit, Send send) {
     if (auto failure = co_await writeEnhanced(store, now, edit)) {
@@ -152,24 +142,16 @@ Effect flush(const State& state) {
 
 Effect opening(State& state);
 
-// A screen opened over edits the store refused before writes them again at once; the root hears first that
-// the page shows.
+// A screen opened over edits the store refused before writes them again at once, as a retry does; the root
+// hears first that the page shows.
 Effect reduceCase(State& state, const Feature::Appeared&) {
     Effect shown = Effect::send(delegate(Feature::Delegate::Shown{state.meeting.id}));
     Effect open = opening(state);
     if (!state.hasPendingEdit && !state.hasPendingEnhancedEdit)
         return Effect::concatenate(std::move(shown), std::move(open));
-    const auto& deps = feature::dependencies();
-    std::optional<Meeting> notes;
-    if (state.hasPendingEdit) notes = state.meeting;
     return Effect::concatenate(
         std::move(shown),
-        Effect::merge(std::move(open),
-                      Effect::run([now = deps.now, store = feature::dependency<MeetingStoreClient>(), notes,
-                                   edit = state.pendingEnhancedEdit()](Send send) -> Task<void> {
-                          if (notes) co_await saveNotes(store, now, *notes, send);
-                          if (edit) co_await saveEnhanced(store, now, *edit, send);
-                      })));
+        Effect::merge(std::move(open), Effect::send(Feature::NoteEditing{NoteEditingFeature::SaveRetried{}})));
 }
 
 Effect opening(State& state) {
@@ -308,9 +290,7 @@ Effect reduceCase(State& state, const Feature::NoteEditing& editing) {
                 return Effect::send(delegate(Feature::Delegate::Edited{std::move(saved)}));
             },
             [&](const D::StoreFailed& failed) {
-                meetingsLog().notice("notes of meeting {} not saved: {}",
-                                     Log::pub(Identifiers::upper(state.meeting.id)),
-                                     Log::pub(failed.failure.description()));
+                logNotesUnsaved(state.meeting.id, failed.failure);
                 return Effect::send(delegate(Feature::Delegate::SaveFailed{state.meeting.id, failed.failure}));
             },
             [&](const D::Placed&) { return placed(state); },
