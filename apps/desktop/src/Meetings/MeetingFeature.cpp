@@ -151,7 +151,8 @@ Effect reduceCase(State& state, const Feature::Appeared&) {
         return Effect::concatenate(std::move(shown), std::move(open));
     return Effect::concatenate(
         std::move(shown),
-        Effect::merge(std::move(open), Effect::send(Feature::NoteEditing{NoteEditingFeature::SaveRetried{}})));
+        Effect::merge(std::move(open),
+                      Effect::send(Feature::NoteEditing{NoteEditingFeature::SaveRetried{}})));
 }
 
 Effect opening(State& state) {
@@ -281,33 +282,34 @@ Effect reduceCase(State& state, const Feature::NoteEditing& editing) {
     using D = NoteEditingFeature::Delegate;
     const auto* reported = std::get_if<D>(&editing.action);
     if (!reported) return Effect::none();
-    return std::visit(
-        feature::Overloaded{
-            [&](const D::Stored& stored) {
-                Meeting saved = state.meeting;
-                saved.title = stored.title;
-                saved.notes = stored.notes;
-                return Effect::send(delegate(Feature::Delegate::Edited{std::move(saved)}));
-            },
-            [&](const D::StoreFailed& failed) {
-                logNotesUnsaved(state.meeting.id, failed.failure);
-                return Effect::send(delegate(Feature::Delegate::SaveFailed{state.meeting.id, failed.failure}));
-            },
-            [&](const D::Placed&) { return placed(state); },
-            [&](const D::WritesRetried&) {
-                return state.hasPendingEnhancedEdit ? enhancedSave(state, false) : Effect::none();
-            },
-            [&](const D::HandedOver&) {
-                state.hasPendingEnhancedEdit = false;
-                return Effect::cancel(Feature::CancelID::enhancedSave);
-            },
-        },
-        reported->action);
+    return std::visit(feature::Overloaded{
+                          [&](const D::Stored& stored) {
+                              Meeting saved = state.meeting;
+                              saved.title = stored.title;
+                              saved.notes = stored.notes;
+                              return Effect::send(delegate(Feature::Delegate::Edited{std::move(saved)}));
+                          },
+                          [&](const D::StoreFailed& failed) {
+                              logNotesUnsaved(state.meeting.id, failed.failure);
+                              return Effect::send(
+                                  delegate(Feature::Delegate::SaveFailed{state.meeting.id, failed.failure}));
+                          },
+                          [&](const D::Placed&) { return placed(state); },
+                          [&](const D::WritesRetried&) {
+                              return state.hasPendingEnhancedEdit ? enhancedSave(state, false)
+                                                                  : Effect::none();
+                          },
+                          [&](const D::HandedOver&) {
+                              state.hasPendingEnhancedEdit = false;
+                              return Effect::cancel(Feature::CancelID::enhancedSave);
+                          },
+                      },
+                      reported->action);
 }
 
 Effect reduceCase(State& state, const Feature::Binding& binding) {
-    state.enhancedBody = std::visit([](const Feature::Binding::SetEnhancedBody& set) { return set.value; },
-                                    binding.change);
+    state.enhancedBody =
+        std::visit([](const Feature::Binding::SetEnhancedBody& set) { return set.value; }, binding.change);
     if (!state.enhanced || state.enhanced->state != EnhancedState::Ready) return Effect::none();
     if (!state.hasPendingEnhancedEdit && state.enhanced->body == state.enhancedBody) return Effect::none();
     state.hasPendingEnhancedEdit = true;
@@ -510,9 +512,9 @@ void MeetingFeature::State::setRecording(bool recording) {
 }
 
 NoteEditingFeature::State MeetingFeature::State::noteEditing() const {
-    NoteEditingFeature::State editing{meeting.id, meeting.title, meeting.notes, meeting.notesVersion,
-                                      hasPendingEdit, conflict,      meeting.teamID, teamName,
-                                      folders,    folderID,      otherTeams,    editedBy,
+    NoteEditingFeature::State editing{meeting.id,        meeting.title, meeting.notes,  meeting.notesVersion,
+                                      hasPendingEdit,    conflict,      meeting.teamID, teamName,
+                                      folders,           folderID,      otherTeams,     editedBy,
                                       isConfirmingUnfile};
     editing.storesShownTitle = true;
     editing.canManage = canManage;

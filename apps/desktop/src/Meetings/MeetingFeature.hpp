@@ -265,10 +265,10 @@ struct MeetingFeature {
         bool operator==(const SuggestionsReviewTapped&) const = default;
     };
     FEATURE_CASES(Action, NoteEditing, Binding, TranscriptLoaded, EnhancedLoaded, TabSelected, Focus,
-                  RetryFinished, EnhancedConflicted, EnhancedSaved, TranscriptFetchFailed, DeleteFailed, Delegate,
-                  Appeared, Disappeared, CopyTapped, RetryTapped, BackTapped, TranscriptFetchStarted,
-                  DeleteTapped, DeleteCancelled, DeleteConfirmed, ResumeTapped, ResumeFailed,
-                  SuggestionsReviewTapped);
+                  RetryFinished, EnhancedConflicted, EnhancedSaved, TranscriptFetchFailed, DeleteFailed,
+                  Delegate, Appeared, Disappeared, CopyTapped, RetryTapped, BackTapped,
+                  TranscriptFetchStarted, DeleteTapped, DeleteCancelled, DeleteConfirmed, ResumeTapped,
+                  ResumeFailed, SuggestionsReviewTapped);
 
     feature::Effect<Action> reduce(State& state, const Action& action);
 };

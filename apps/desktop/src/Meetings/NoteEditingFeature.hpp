@@ -51,8 +51,8 @@ struct NoteEditingFeature {
         bool isRecordedByMe = true;
 
         FEATURE_FIELDS(State, meetingID, title, notes, notesVersion, hasPendingEdit, conflict, teamID,
-                       teamName, folders, folderID, otherTeams, editedBy, isConfirmingUnfile, storesShownTitle,
-                       canManage, isRecordedByMe)
+                       teamName, folders, folderID, otherTeams, editedBy, isConfirmingUnfile,
+                       storesShownTitle, canManage, isRecordedByMe)
     };
 
     // Reports to the embedding page; also the action's `delegate` case.

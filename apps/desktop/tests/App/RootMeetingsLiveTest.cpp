@@ -171,8 +171,8 @@ TEST(RootMeetingsLive, APagesTitleAndNotesAreStoredAndShownWhenItOpensAgain) {
     ASSERT_NO_FATAL_FAILURE(desk.recordAndStop(store));
     auto pageID = [&] { return store.state().path.back().id; };
     auto toShownPage = [&](MeetingFeature::Action action) {
-        store.send(AppFeature::PathAction{feature::StackElement<AppPath::Action>{
-            pageID(), AppPath::MeetingAction{std::move(action)}}});
+        store.send(AppFeature::PathAction{
+            feature::StackElement<AppPath::Action>{pageID(), AppPath::MeetingAction{std::move(action)}}});
         store.settle();
     };
     auto stored = [&] {
@@ -183,7 +183,8 @@ TEST(RootMeetingsLive, APagesTitleAndNotesAreStoredAndShownWhenItOpensAgain) {
     toShownPage(MeetingFeature::Appeared{});
 
     toShownPage(MeetingFeature::NoteEditing{Editing::Binding{Editing::Binding::SetTitle{"Planning"}}});
-    toShownPage(MeetingFeature::NoteEditing{Editing::Binding{Editing::Binding::SetNotes{"- slides by Friday"}}});
+    toShownPage(
+        MeetingFeature::NoteEditing{Editing::Binding{Editing::Binding::SetNotes{"- slides by Friday"}}});
     ASSERT_TRUE(shownPage(store.state()));
     EXPECT_TRUE(shownPage(store.state())->hasPendingEdit);
     clock->advance(feature::seconds(1));
@@ -203,7 +204,8 @@ TEST(RootMeetingsLive, APagesTitleAndNotesAreStoredAndShownWhenItOpensAgain) {
     EXPECT_EQ(page->meeting.notes, "- slides by Friday");
 
     // Typed on, then someone else's edit: the banner and their name; the waiting save is not dropped by it.
-    toShownPage(MeetingFeature::NoteEditing{Editing::Binding{Editing::Binding::SetNotes{"- slides by Monday"}}});
+    toShownPage(
+        MeetingFeature::NoteEditing{Editing::Binding{Editing::Binding::SetNotes{"- slides by Monday"}}});
     store.send(AppFeature::NotesConflicted{NotesConflict{desk.meetingID, QUuid::createUuid(), "Bea"}});
     store.settle();
     page = shownPage(store.state());

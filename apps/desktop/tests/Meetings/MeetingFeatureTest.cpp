@@ -733,7 +733,8 @@ TEST(MeetingFeature, FoldersAndTeams) {
     TestStore<Feature> theirsStore(shared, {}, world.deps());
     theirsStore.send(editing(Editing::TeamPicked{otherTeam, otherFolder}));  // only the recorder moves teams
     theirsStore.send(editing(Editing::UnfileConfirmed{}));                   // nothing asked yet
-    theirsStore.send(editing(Editing::FolderPicked{std::nullopt}), [](State& s) { s.isConfirmingUnfile = true; });
+    theirsStore.send(editing(Editing::FolderPicked{std::nullopt}),
+                     [](State& s) { s.isConfirmingUnfile = true; });
     theirsStore.send(editing(Editing::UnfileConfirmed{}), [](State& s) {
         s.isConfirmingUnfile = false;
         s.folderID = std::nullopt;

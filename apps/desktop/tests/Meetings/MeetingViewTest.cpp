@@ -733,8 +733,9 @@ TEST(MeetingView, folderChipFilesOnlyWhatTheUserMayAndOffersOtherTeamsToTheRecor
         for (QAction* action : chip->itemsMenu()->actions())
             if (action->text() == row.noFolder) action->trigger();
         EXPECT_EQ(page.sent,
-                  (std::vector<Action>{MeetingFeature::NoteEditing{NoteEditingFeature::FolderPicked{design}},
-                                       MeetingFeature::NoteEditing{NoteEditingFeature::FolderPicked{std::nullopt}}}));
+                  (std::vector<Action>{
+                      MeetingFeature::NoteEditing{NoteEditingFeature::FolderPicked{design}},
+                      MeetingFeature::NoteEditing{NoteEditingFeature::FolderPicked{std::nullopt}}}));
     }
 }
 
