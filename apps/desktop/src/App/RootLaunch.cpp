@@ -714,7 +714,8 @@ Effect willTerminate(const AppFeature& feature, State& state) {
     effects.push_back(std::move(reminders));
     for (const feature::StackElementId screen : taken.screens) {
         effects.push_back(Effect::send(AppFeature::PathAction{feature::StackElement<AppPath::Action>{
-            screen, AppPath::MeetingAction{MeetingFeature::EditsHandedOver{}}}}));
+            screen,
+            AppPath::MeetingAction{MeetingFeature::NoteEditing{NoteEditingFeature::EditsHandedOver{}}}}}));
     }
     effects.push_back(Effect::concatenate(RootEffects::saveNoteEdits(feature, edits),
                                           Effect::send(AppFeature::QuitWritten{})));

@@ -354,7 +354,8 @@ Effect retryRefusedWrites(const AppFeature& feature, State& state) {
     for (const auto& element : state.path) {
         const MeetingFeature::State* page = meetingPage(element.state);
         if (page && state.unsavedMeetings.contains(page->meeting.id))
-            effects.push_back(toPage(element.id, MeetingFeature::SaveRetried{}));
+            effects.push_back(
+                toPage(element.id, MeetingFeature::NoteEditing{NoteEditingFeature::SaveRetried{}}));
     }
     if (state.recording && state.unsavedMeetings.contains(state.recording->meetingID))
         effects.push_back(Effect::send(toRecording(RecordingFeature::NoteEditing{NoteEditingFeature::SaveRetried{}})));
@@ -481,7 +482,8 @@ Effect refreshNotes(const AppFeature& feature, const QUuid& id, std::vector<Page
                 editorIsMe = !editor.isNull() && editor == *me;
             }
             send(AppFeature::PathAction{feature::StackElement<AppPath::Action>{
-                shown.page, AppPath::MeetingAction{MeetingFeature::NotesReplaced{*copy, editorIsMe}}}});
+                shown.page, AppPath::MeetingAction{MeetingFeature::NoteEditing{
+                                NoteEditingFeature::NotesReplaced{*copy, editorIsMe}}}}});
         }
         if (recordingVersion) {
             Task<std::optional<client_core::NotesCopy>> asking = newer(*recordingVersion);
@@ -645,8 +647,9 @@ Effect notesRefreshed(State& state, const AppFeature::NotesRefreshed& refreshed)
 
 Effect notesConflicted(const State& state, const NotesConflict& conflict) {
     const bool editorIsMe = isMe(state, conflict.editorID);
-    std::vector<Effect> sends = toPages(RootEffects::meetingPageIDs(state, conflict.meetingID),
-                                        MeetingFeature::Conflicted{conflict.editorName, editorIsMe});
+    std::vector<Effect> sends =
+        toPages(RootEffects::meetingPageIDs(state, conflict.meetingID),
+                MeetingFeature::NoteEditing{NoteEditingFeature::Conflicted{conflict.editorName, editorIsMe}});
     if (state.recording && state.recording->meetingID == conflict.meetingID) {
         sends.push_back(Effect::send(toRecording(RecordingFeature::NoteEditing{NoteEditingFeature::Conflicted{conflict.editorName}})));
     }
@@ -780,8 +783,10 @@ Effect resumeRequested(const AppFeature& feature, State& state, const QUuid& id)
     }
     state.resumingMeeting = currentMeeting(state, id);
     const UnsavedNoteEdits edits = takeUnsavedNoteEdits(state);
-    return Effect::merge(Effect::merge(toPages(edits.screens, MeetingFeature::EditsHandedOver{})),
-                         resumeMeeting(feature, id, edits, feature.now()));
+    return Effect::merge(
+        Effect::merge(
+            toPages(edits.screens, MeetingFeature::NoteEditing{NoteEditingFeature::EditsHandedOver{}})),
+        resumeMeeting(feature, id, edits, feature.now()));
 }
 
 Effect meetingDelegate(const AppFeature& feature, State& state, StackElementId from,
@@ -1176,7 +1181,8 @@ Effect on(const AppFeature& feature, State&, const AppFeature::MeetingTitleChang
 
 Effect on(const AppFeature&, State& state, const AppFeature::MeetingRetitled& a) {
     const auto pages = retitleMeeting(state, a.meeting, a.title);
-    return Effect::merge(toPages(pages, MeetingFeature::TitleAdopted{a.title}));
+    return Effect::merge(
+        toPages(pages, MeetingFeature::NoteEditing{NoteEditingFeature::TitleAdopted{a.title}}));
 }
 
 Effect on(const AppFeature& feature, State& state, const AppFeature::NotesChanged& a) {

@@ -11,6 +11,7 @@
 
 #include <feature/attempt.hpp>
 #include <feature/clock.hpp>
+#include <feature/compose.hpp>
 #include <feature/dependencies.hpp>
 #include <feature/overloaded.hpp>
 
@@ -48,6 +49,11 @@ Feature::Delegate delegate(auto action) {
     return Feature::Delegate{std::move(action)};
 }
 
+void logNotesUnsaved(const QUuid& meeting, const StorageFailure& failure) {
+    meetingsLog().notice("notes of meeting {} not saved: {}", Log::pub(Identifiers::upper(meeting)),
+                         Log::pub(failure.description()));
+}
+
 // Stores the title (in its shown form) and notes on the meeting's base version; a failure is logged and
 // given back.
 Task<std::optional<StorageFailure>> writeNotes(MeetingStoreClient store, std::function<feature::Date()> now,
@@ -55,10 +61,7 @@ Task<std::optional<StorageFailure>> writeNotes(MeetingStoreClient store, std::fu
     NoteEditing::Text text{meeting.id, meeting.title, meeting.notes, meeting.notesVersion};
     std::optional<StorageFailure> failure =
         co_await NoteEditing::write(std::move(store), std::move(text), now());
-    if (failure) {
-        meetingsLog().notice("notes of meeting {} not saved: {}", Log::pub(Identifiers::upper(meeting.id)),
-                             Log::pub(failure->description()));
-    }
+    if (failure) logNotesUnsaved(meeting.id, *failure);
     co_return failure;
 }
 
@@ -75,19 +78,8 @@ Task<std::optional<StorageFailure>> writeEnhanced(MeetingStoreClient store,
     co_return failure;
 }
 
-// Success reports the stored copy with `edited`; a failure is reported with `saveFailed` alone, so the edit
-// stays pending and the next edit, or the flush on leaving, writes it again.
-Task<void> saveNotes(MeetingStoreClient store, std::function<feature::Date()> now, Meeting meeting,
-                     Send send) {
-    meeting.title = meeting.shownTitle();
-    if (auto failure = co_await writeNotes(store, now, meeting)) {
-        send(delegate(Feature::Delegate::SaveFailed{meeting.id, *failure}));
-        co_return;
-    }
-    send(delegate(Feature::Delegate::Edited{std::move(meeting)}));
-}
-
-// Like saveNotes: a failure sends only `saveFailed` and leaves the edit pending.
+// A failure sends only `saveFailed` and leaves the edit pending, so the next edit, a retry or the flush on
+// leaving writes it again.
 Task<void> saveEnhanced(MeetingStoreClient store, std::function<feature::Date()> now,
                         Feature::EnhancedEdit edit, Send send) {
     if (auto failure = co_await writeEnhanced(store, now, edit)) {
@@ -95,18 +87,6 @@ Task<void> saveEnhanced(MeetingStoreClient store, std::function<feature::Date()>
         co_return;
     }
     send(Feature::EnhancedSaved{std::move(edit.body), edit.version});
-}
-
-// The debounced save of the title and notes: one second after the last edit (or at once), the meeting as
-// it was then.
-Effect notesSave(const Meeting& meeting, bool debounced = true) {
-    const auto& deps = feature::dependencies();
-    return Effect::run([clock = deps.clock, now = deps.now, store = feature::dependency<MeetingStoreClient>(),
-                        meeting, debounced](Send send) -> Task<void> {
-               if (debounced) co_await clock->sleep(feature::seconds(1));
-               co_await saveNotes(store, now, meeting, send);
-           })
-        .cancellable(Feature::CancelID::notesSave, true);
 }
 
 Effect enhancedSave(const State& state, bool debounced = true) {
@@ -162,24 +142,17 @@ Effect flush(const State& state) {
 
 Effect opening(State& state);
 
-// A screen opened over edits the store refused before writes them again at once; the root hears first that
-// the page shows.
+// A screen opened over edits the store refused before writes them again at once, as a retry does; the root
+// hears first that the page shows.
 Effect reduceCase(State& state, const Feature::Appeared&) {
     Effect shown = Effect::send(delegate(Feature::Delegate::Shown{state.meeting.id}));
     Effect open = opening(state);
     if (!state.hasPendingEdit && !state.hasPendingEnhancedEdit)
         return Effect::concatenate(std::move(shown), std::move(open));
-    const auto& deps = feature::dependencies();
-    std::optional<Meeting> notes;
-    if (state.hasPendingEdit) notes = state.meeting;
     return Effect::concatenate(
         std::move(shown),
         Effect::merge(std::move(open),
-                      Effect::run([now = deps.now, store = feature::dependency<MeetingStoreClient>(), notes,
-                                   edit = state.pendingEnhancedEdit()](Send send) -> Task<void> {
-                          if (notes) co_await saveNotes(store, now, *notes, send);
-                          if (edit) co_await saveEnhanced(store, now, *edit, send);
-                      })));
+                      Effect::send(Feature::NoteEditing{NoteEditingFeature::SaveRetried{}})));
 }
 
 Effect opening(State& state) {
@@ -296,17 +269,47 @@ Effect reduceCase(State& state, const Feature::Focus& focus) {
     return Effect::none();
 }
 
-// --- Saving the notes and the AI note, conflicts ---
+// --- The note's editing, saving the AI note, conflicts ---
+
+Effect placed(const State& state) {
+    return Effect::send(
+        delegate(Feature::Delegate::Placed{state.meeting.id, state.meeting.teamID, state.folderID}));
+}
+
+// The child's reports, told to the root in the page's terms; a retry or hand-over takes the AI note's edit
+// along with the notes.
+Effect reduceCase(State& state, const Feature::NoteEditing& editing) {
+    using D = NoteEditingFeature::Delegate;
+    const auto* reported = std::get_if<D>(&editing.action);
+    if (!reported) return Effect::none();
+    return std::visit(feature::Overloaded{
+                          [&](const D::Stored& stored) {
+                              Meeting saved = state.meeting;
+                              saved.title = stored.title;
+                              saved.notes = stored.notes;
+                              return Effect::send(delegate(Feature::Delegate::Edited{std::move(saved)}));
+                          },
+                          [&](const D::StoreFailed& failed) {
+                              logNotesUnsaved(state.meeting.id, failed.failure);
+                              return Effect::send(
+                                  delegate(Feature::Delegate::SaveFailed{state.meeting.id, failed.failure}));
+                          },
+                          [&](const D::Placed&) { return placed(state); },
+                          [&](const D::WritesRetried&) {
+                              return state.hasPendingEnhancedEdit ? enhancedSave(state, false)
+                                                                  : Effect::none();
+                          },
+                          [&](const D::HandedOver&) {
+                              state.hasPendingEnhancedEdit = false;
+                              return Effect::cancel(Feature::CancelID::enhancedSave);
+                          },
+                      },
+                      reported->action);
+}
 
 Effect reduceCase(State& state, const Feature::Binding& binding) {
-    if (const auto* set = std::get_if<Feature::Binding::SetMeeting>(&binding.change)) {
-        state.meeting = set->value;
-        state.hasPendingEdit = true;
-        state.editedBy = std::nullopt;
-        state.conflict = std::nullopt;
-        return notesSave(state.meeting);
-    }
-    state.enhancedBody = feature::getOfTwo<Feature::Binding::SetEnhancedBody>(binding.change).value;
+    state.enhancedBody =
+        std::visit([](const Feature::Binding::SetEnhancedBody& set) { return set.value; }, binding.change);
     if (!state.enhanced || state.enhanced->state != EnhancedState::Ready) return Effect::none();
     if (!state.hasPendingEnhancedEdit && state.enhanced->body == state.enhancedBody) return Effect::none();
     state.hasPendingEnhancedEdit = true;
@@ -332,107 +335,13 @@ Effect reduceCase(State& state, const Feature::EnhancedSaved& saved) {
     return Effect::none();
 }
 
-Effect reduceCase(State& state, const Feature::TitleAdopted& adopted) {
-    if (state.meeting.shownTitle() != newNoteTitle()) return Effect::none();
-    state.meeting.title = adopted.title;
-    if (!state.hasPendingEdit) return Effect::none();
-    return notesSave(state.meeting);
-}
-
-Effect reduceCase(State& state, const Feature::NotesReplaced& replaced) {
-    const auto& copy = replaced.copy;
-    if (state.hasPendingEdit) {
-        state.conflict = Feature::Conflict{copy.last_edited_by_name};
-        if (replaced.editorIsMe) {
-            state.editedBy = std::nullopt;
-        } else if (copy.last_edited_by_name) {
-            state.editedBy = copy.last_edited_by_name;
-        }
-    }
-    state.meeting.title = copy.title.empty() ? newNoteTitle() : copy.title;
-    state.meeting.notes = copy.notes;
-    state.meeting.notesVersion = copy.notes_version;
-    state.hasPendingEdit = false;
-    return Effect::cancel(Feature::CancelID::notesSave);
-}
-
-Effect reduceCase(State& state, const Feature::Conflicted& conflicted) {
-    state.conflict = Feature::Conflict{conflicted.editorName};
-    if (conflicted.editorIsMe) {
-        state.editedBy = std::nullopt;
-    } else if (conflicted.editorName) {
-        state.editedBy = conflicted.editorName;
-    }
-    return Effect::none();
-}
-
 Effect reduceCase(State& state, const Feature::EnhancedConflicted& conflicted) {
     state.conflict = Feature::Conflict{conflicted.editorName};
     state.hasPendingEnhancedEdit = false;
     return Effect::cancel(Feature::CancelID::enhancedSave);
 }
 
-Effect reduceCase(State& state, const Feature::ConflictDismissed&) {
-    state.conflict = std::nullopt;
-    return Effect::none();
-}
-
-// The store may take writes again: what it refused is written now, in place of any save still waiting.
-Effect reduceCase(State& state, const Feature::SaveRetried&) {
-    std::vector<Effect> saves;
-    if (state.hasPendingEdit) saves.push_back(notesSave(state.meeting, false));
-    if (state.hasPendingEnhancedEdit) saves.push_back(enhancedSave(state, false));
-    return Effect::merge(std::move(saves));
-}
-
-Effect reduceCase(State& state, const Feature::EditsHandedOver&) {
-    state.hasPendingEdit = false;
-    state.hasPendingEnhancedEdit = false;
-    return Effect::merge(Effect::cancel(Feature::CancelID::notesSave),
-                         Effect::cancel(Feature::CancelID::enhancedSave));
-}
-
-// --- Placement, deletion, resume, retry, copy and leaving ---
-
-Effect placed(const State& state, std::optional<QUuid> folder) {
-    return Effect::send(delegate(Feature::Delegate::Placed{state.meeting.id, state.meeting.teamID, folder}));
-}
-
-Effect reduceCase(State& state, const Feature::FolderPicked& picked) {
-    if (!state.canManage || picked.folder == state.folderID) return Effect::none();
-    if (!picked.folder && !state.isRecordedByMe()) {
-        state.isConfirmingUnfile = true;  // someone else's note leaves its folder only when confirmed
-        return Effect::none();
-    }
-    state.folderID = picked.folder;
-    return placed(state, picked.folder);
-}
-
-Effect reduceCase(State& state, const Feature::UnfileConfirmed&) {
-    if (!state.isConfirmingUnfile) return Effect::none();
-    state.isConfirmingUnfile = false;
-    state.folderID = std::nullopt;
-    return placed(state, std::nullopt);
-}
-
-Effect reduceCase(State& state, const Feature::UnfileCancelled&) {
-    state.isConfirmingUnfile = false;
-    return Effect::none();
-}
-
-Effect reduceCase(State& state, const Feature::TeamPicked& picked) {
-    if (!state.isRecordedByMe()) return Effect::none();
-    const PlacementTeam current{state.meeting.teamID, state.teamName, state.folders};
-    auto resolved = PlacementTeam::resolve(picked.team, picked.folder, current, state.otherTeams);
-    if (!resolved) return Effect::none();
-    auto& [chosen, others] = *resolved;
-    state.otherTeams = std::move(others);
-    state.meeting.teamID = chosen.id;
-    state.teamName = chosen.name;
-    state.folders = chosen.folders;
-    state.folderID = picked.folder;
-    return Effect::send(delegate(Feature::Delegate::Placed{state.meeting.id, picked.team, picked.folder}));
-}
+// --- Deletion, resume, retry, copy and leaving ---
 
 Effect reduceCase(State& state, const Feature::DeleteTapped&) {
     if (state.canManage && !state.isDeleting && !state.isResuming) state.isConfirmingDelete = true;
@@ -518,7 +427,7 @@ Effect reduceCase(State& state, const Feature::SuggestionsReviewTapped&) {
 
 Effect reduceCase(State& state, const Feature::BackTapped&) {
     if (state.hasPendingEdit || state.hasPendingEnhancedEdit) {
-        return Effect::concatenate(Effect::cancel(Feature::CancelID::notesSave),
+        return Effect::concatenate(Effect::cancel(NoteEditingFeature::CancelID::notesSave),
                                    Effect::cancel(Feature::CancelID::enhancedSave), flush(state));
     }
     return Effect::run([dismiss = feature::dependencies().dismiss](Send) -> Task<void> {
@@ -602,6 +511,35 @@ void MeetingFeature::State::setRecording(bool recording) {
     isRecording = recording;
 }
 
+NoteEditingFeature::State MeetingFeature::State::noteEditing() const {
+    NoteEditingFeature::State editing{meeting.id,        meeting.title, meeting.notes,  meeting.notesVersion,
+                                      hasPendingEdit,    conflict,      meeting.teamID, teamName,
+                                      folders,           folderID,      otherTeams,     editedBy,
+                                      isConfirmingUnfile};
+    editing.storesShownTitle = true;
+    editing.canManage = canManage;
+    editing.isRecordedByMe = isRecordedByMe();
+    return editing;
+}
+
+void MeetingFeature::State::setNoteEditing(const NoteEditingFeature::State& editing) {
+    meeting.title = editing.title;
+    meeting.notes = editing.notes;
+    meeting.notesVersion = editing.notesVersion;
+    hasPendingEdit = editing.hasPendingEdit;
+    conflict = editing.conflict;
+    meeting.teamID = editing.teamID;
+    teamName = editing.teamName;
+    folders = editing.folders;
+    folderID = editing.folderID;
+    otherTeams = editing.otherTeams;
+    editedBy = editing.editedBy;
+    isConfirmingUnfile = editing.isConfirmingUnfile;
+}
+
 feature::Effect<MeetingFeature::Action> MeetingFeature::reduce(State& state, const Action& action) {
-    return std::visit([&state](const auto& a) { return reduceCase(state, a); }, action);
+    feature::Compose compose(state, action);
+    return NoteEditingFeature::embedIn<NoteEditing>(compose).reduce([](State& s, const Action& a) {
+        return std::visit([&s](const auto& c) { return reduceCase(s, c); }, a);
+    });
 }

@@ -1,5 +1,6 @@
 // The meeting screen: the page of one note with the user's notes, the AI note and the transcript, its
-// placement in a team and folder, deletion, resuming, retrying the AI note and copying.
+// placement in a team and folder, deletion, resuming, retrying the AI note and copying. The title, notes and
+// placement are edited by the embedded note-editing feature; the AI note's edits are the page's own.
 #pragma once
 
 #include "Meetings/NoteActionBar.hpp"
@@ -42,7 +43,7 @@ struct MeetingFeature {
 
     enum class TranscriptFetch { loading, done, offline, failed };
     enum class RetryProblem { offline, refused };
-    enum class CancelID { notesSave, enhancedSave };
+    enum class CancelID { enhancedSave };
 
     struct State {
         Meeting meeting;
@@ -101,6 +102,10 @@ struct MeetingFeature {
 
         // The root's write of `isRecording`: a recording that starts ends the resume this screen asked for.
         void setRecording(bool recording);
+
+        // The note's editing as its child feature sees it (with this page's rules), and the write back.
+        NoteEditingFeature::State noteEditing() const;
+        void setNoteEditing(const NoteEditingFeature::State& editing);
 
         FEATURE_FIELDS(State, meeting, hasPendingEdit, transcript, resumptions, teamName, folders, folderID,
                        tab, isTabSettled, focusedLine, pendingFocus, enhanced, enhancedBody, enhancedVersion,
@@ -169,17 +174,18 @@ struct MeetingFeature {
         bool operator==(const Delegate&) const = default;
     };
 
-    // The page's write of a bound field: the title and notes (through `meeting`) or the AI note's body.
+    // The title, notes and placement: the note-editing child's action.
+    struct NoteEditing {
+        NoteEditingFeature::Action action;
+        bool operator==(const NoteEditing&) const = default;
+    };
+    // The page's write of a bound field of its own: the AI note's body.
     struct Binding {
-        struct SetMeeting {
-            Meeting value;
-            bool operator==(const SetMeeting&) const = default;
-        };
         struct SetEnhancedBody {
             std::string value;
             bool operator==(const SetEnhancedBody&) const = default;
         };
-        std::variant<SetMeeting, SetEnhancedBody> change;
+        std::variant<SetEnhancedBody> change;
         bool operator==(const Binding&) const = default;
     };
     struct TranscriptLoaded {
@@ -190,10 +196,6 @@ struct MeetingFeature {
     struct EnhancedLoaded {
         std::optional<client_core::EnhancedNote> note;
         bool operator==(const EnhancedLoaded&) const = default;
-    };
-    struct TitleAdopted {
-        std::string title;
-        bool operator==(const TitleAdopted&) const = default;
     };
     struct TabSelected {
         Tab tab = Tab::myNotes;
@@ -207,25 +209,6 @@ struct MeetingFeature {
     struct RetryFinished {
         client_core::RetryOutcome outcome;
         bool operator==(const RetryFinished&) const = default;
-    };
-    struct FolderPicked {
-        std::optional<QUuid> folder;
-        bool operator==(const FolderPicked&) const = default;
-    };
-    struct TeamPicked {
-        QUuid team;
-        std::optional<QUuid> folder;
-        bool operator==(const TeamPicked&) const = default;
-    };
-    struct NotesReplaced {
-        client_core::NotesCopy copy;
-        bool editorIsMe = false;
-        bool operator==(const NotesReplaced&) const = default;
-    };
-    struct Conflicted {
-        std::optional<std::string> editorName;
-        bool editorIsMe = false;
-        bool operator==(const Conflicted&) const = default;
     };
     struct EnhancedConflicted {
         std::optional<std::string> editorName;
@@ -260,23 +243,6 @@ struct MeetingFeature {
     struct BackTapped {
         bool operator==(const BackTapped&) const = default;
     };
-    struct UnfileConfirmed {
-        bool operator==(const UnfileConfirmed&) const = default;
-    };
-    struct UnfileCancelled {
-        bool operator==(const UnfileCancelled&) const = default;
-    };
-    struct ConflictDismissed {
-        bool operator==(const ConflictDismissed&) const = default;
-    };
-    // The store may take writes again: the edits it refused are written at once.
-    struct SaveRetried {
-        bool operator==(const SaveRetried&) const = default;
-    };
-    // The root took this screen's unsaved edits.
-    struct EditsHandedOver {
-        bool operator==(const EditsHandedOver&) const = default;
-    };
     struct TranscriptFetchStarted {
         bool operator==(const TranscriptFetchStarted&) const = default;
     };
@@ -298,12 +264,11 @@ struct MeetingFeature {
     struct SuggestionsReviewTapped {
         bool operator==(const SuggestionsReviewTapped&) const = default;
     };
-    FEATURE_CASES(Action,Binding, TranscriptLoaded, EnhancedLoaded, TitleAdopted, TabSelected, Focus,
-                     RetryFinished, FolderPicked, TeamPicked, NotesReplaced, Conflicted, EnhancedConflicted,
-                     EnhancedSaved, TranscriptFetchFailed, DeleteFailed, Delegate, Appeared, Disappeared,
-                     CopyTapped, RetryTapped, BackTapped, UnfileConfirmed, UnfileCancelled, ConflictDismissed,
-                     SaveRetried, EditsHandedOver, TranscriptFetchStarted, DeleteTapped, DeleteCancelled, DeleteConfirmed,
-                     ResumeTapped, ResumeFailed, SuggestionsReviewTapped);
+    FEATURE_CASES(Action, NoteEditing, Binding, TranscriptLoaded, EnhancedLoaded, TabSelected, Focus,
+                  RetryFinished, EnhancedConflicted, EnhancedSaved, TranscriptFetchFailed, DeleteFailed,
+                  Delegate, Appeared, Disappeared, CopyTapped, RetryTapped, BackTapped,
+                  TranscriptFetchStarted, DeleteTapped, DeleteCancelled, DeleteConfirmed, ResumeTapped,
+                  ResumeFailed, SuggestionsReviewTapped);
 
     feature::Effect<Action> reduce(State& state, const Action& action);
 };

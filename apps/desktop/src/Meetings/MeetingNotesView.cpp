@@ -196,18 +196,15 @@ class SuggestionsBanner : public QWidget {
 
 MarkdownEditor::Inputs notesInputs(const MeetingViewStore& store, const State& s) {
     MarkdownEditor::Inputs in;
-    in.text = {
-        [store] {
-            const State* now = store.state();
-            return now ? fromStd(now->meeting.notes) : QString();
-        },
-        [store](QString text) {
-            const State* now = store.state();
-            if (!now) return;
-            Meeting meeting = now->meeting;
-            meeting.notes = text.toStdString();
-            store.send(MeetingFeature::Binding{MeetingFeature::Binding::SetMeeting{std::move(meeting)}});
-        }};
+    in.text = {[store] {
+                   const State* now = store.state();
+                   return now ? fromStd(now->meeting.notes) : QString();
+               },
+               [store](QString text) {
+                   using Editing = NoteEditingFeature;
+                   store.send(MeetingFeature::NoteEditing{
+                       Editing::Binding{Editing::Binding::SetNotes{text.toStdString()}}});
+               }};
     in.id = AccessibilityID::noteNotes;
     in.documentID = QStringLiteral("notes-") + Accessibility::uuidText(s.meeting.id);
     in.isEditable = true;
@@ -356,11 +353,9 @@ void MeetingNotesView::build() {
     ThemeBinding::color(title_, QPalette::Text, Theme::ink);
     ThemeBinding::color(title_, QPalette::PlaceholderText, Theme::inkFaint);
     connect(title_, &NoteTitleField::textEdited, this, [this](const QString& text) {
-        const State* now = store_.state();
-        if (!now) return;
-        Meeting meeting = now->meeting;
-        meeting.title = text.toStdString();
-        store_.send(MeetingFeature::Binding{MeetingFeature::Binding::SetMeeting{std::move(meeting)}});
+        using Editing = NoteEditingFeature;
+        store_.send(
+            MeetingFeature::NoteEditing{Editing::Binding{Editing::Binding::SetTitle{text.toStdString()}}});
     });
     block->addWidget(title_);
 
@@ -369,9 +364,12 @@ void MeetingNotesView::build() {
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(6);
     folderChip_ = new FolderChip(
-        {}, [this](std::optional<QUuid> folder) { store_.send(MeetingFeature::FolderPicked{folder}); },
+        {},
+        [this](std::optional<QUuid> folder) {
+            store_.send(MeetingFeature::NoteEditing{NoteEditingFeature::FolderPicked{folder}});
+        },
         [this](QUuid team, std::optional<QUuid> folder) {
-            store_.send(MeetingFeature::TeamPicked{team, folder});
+            store_.send(MeetingFeature::NoteEditing{NoteEditingFeature::TeamPicked{team, folder}});
         },
         chips_);
     chipRow->addWidget(folderChip_);
@@ -627,7 +625,9 @@ void MeetingNotesView::bindDocument() {
         // dismiss button, which may be the one being clicked) until it is gone.
         if (conflict && conflict != shownConflict_) {
             conflictSlot_->setContent(new ConflictBanner(
-                *conflict, [this] { store_.send(MeetingFeature::ConflictDismissed{}); }, nullptr));
+                *conflict,
+                [this] { store_.send(MeetingFeature::NoteEditing{NoteEditingFeature::ConflictDismissed{}}); },
+                nullptr));
             shownConflict_ = conflict;
         }
         showSlot(conflictSlot_, conflict.has_value());
@@ -903,8 +903,9 @@ void MeetingNotesView::bindAlerts() {
              &State::isConfirmingDelete, MeetingFeature::DeleteCancelled{});
         sync(unfileAlert_, confirmingUnfile, Texts::tr("Remove from the folder?"),
              Texts::tr("You'll stop seeing this note."), Texts::tr("Remove from folder"),
-             QStringLiteral("noteUnfileConfirm"), MeetingFeature::UnfileConfirmed{},
-             &State::isConfirmingUnfile, MeetingFeature::UnfileCancelled{});
+             QStringLiteral("noteUnfileConfirm"),
+             MeetingFeature::NoteEditing{NoteEditingFeature::UnfileConfirmed{}}, &State::isConfirmingUnfile,
+             MeetingFeature::NoteEditing{NoteEditingFeature::UnfileCancelled{}});
     });
 }
 

@@ -1,6 +1,7 @@
 // The editing of one note's text and place: the bound title and notes, their debounced autosave through the
-// one store write, a conflict with someone else's edit, the retry of a refused write and the note's team and
-// folder. The page that embeds it hears what it must react to through the delegate.
+// one store write, a conflict with someone else's edit, the retry of a refused write, the hand-over of a
+// pending edit and the note's team and folder. The page that embeds it sets its rules in the state and hears
+// what it must react to through the delegate.
 #pragma once
 
 #include "Shared/StorageFailure.hpp"
@@ -38,15 +39,28 @@ struct NoteEditingFeature {
         std::vector<Folder> folders;
         std::optional<QUuid> folderID;
         std::vector<PlacementTeam> otherTeams;
+        // Who else edited over the user's pending edit, while it shows.
+        std::optional<std::string> editedBy;
+        bool isConfirmingUnfile = false;
+
+        // The page's rules. The title is stored in its shown form (trimmed, a blank one as "New note"), and a
+        // copy with a blank title shows that way.
+        bool storesShownTitle = false;
+        // Filing is for a manager; another team is for the recorder, who alone unfiles without a question.
+        bool canManage = true;
+        bool isRecordedByMe = true;
 
         FEATURE_FIELDS(State, meetingID, title, notes, notesVersion, hasPendingEdit, conflict, teamID,
-                       teamName, folders, folderID, otherTeams)
+                       teamName, folders, folderID, otherTeams, editedBy, isConfirmingUnfile,
+                       storesShownTitle, canManage, isRecordedByMe)
     };
 
     // Reports to the embedding page; also the action's `delegate` case.
     struct Delegate {
-        // The store took an autosave of the title and notes.
+        // The store took an autosave: the title and notes as stored.
         struct Stored {
+            std::string title;
+            std::string notes;
             bool operator==(const Stored&) const = default;
         };
         // The store refused the autosave; the edit stays pending.
@@ -58,7 +72,15 @@ struct NoteEditingFeature {
         struct Placed {
             bool operator==(const Placed&) const = default;
         };
-        std::variant<Stored, StoreFailed, Placed> action;
+        // The store may take writes again: the page writes what else it holds.
+        struct WritesRetried {
+            bool operator==(const WritesRetried&) const = default;
+        };
+        // The pending edit went to the root, which writes it: the page drops what else it holds.
+        struct HandedOver {
+            bool operator==(const HandedOver&) const = default;
+        };
+        std::variant<Stored, StoreFailed, Placed, WritesRetried, HandedOver> action;
         bool operator==(const Delegate&) const = default;
     };
 
@@ -84,7 +106,13 @@ struct NoteEditingFeature {
         std::optional<QUuid> folder;
         bool operator==(const TeamPicked&) const = default;
     };
-    // An autosave ended: the title and notes it wrote.
+    struct UnfileConfirmed {
+        bool operator==(const UnfileConfirmed&) const = default;
+    };
+    struct UnfileCancelled {
+        bool operator==(const UnfileCancelled&) const = default;
+    };
+    // An autosave ended: the title (as stored) and notes it wrote.
     struct NotesSaved {
         std::string title;
         std::string notes;
@@ -95,26 +123,48 @@ struct NoteEditingFeature {
         StorageFailure failure;
         bool operator==(const NotesSaveFailed&) const = default;
     };
-    // The store may take writes again: a pending edit is written at once.
+    // The store may take writes again: a pending edit is written at once, and the page hears it.
     struct SaveRetried {
         bool operator==(const SaveRetried&) const = default;
     };
-    // The synced copy replaced the text shown; a pending edit over it becomes a conflict.
+    // The synced copy replaced the text shown; a pending edit over it becomes a conflict. `editorIsMe`: the
+    // copy is the signed-in person's own, from elsewhere.
     struct NotesReplaced {
         client_core::NotesCopy copy;
+        bool editorIsMe = false;
         bool operator==(const NotesReplaced&) const = default;
     };
     struct Conflicted {
         std::optional<std::string> editorName;
+        bool editorIsMe = false;
         bool operator==(const Conflicted&) const = default;
     };
     struct ConflictDismissed {
         bool operator==(const ConflictDismissed&) const = default;
     };
-    FEATURE_CASES(Action, Binding, FolderPicked, TeamPicked, NotesSaved, NotesSaveFailed, SaveRetried,
-                  NotesReplaced, Conflicted, ConflictDismissed, Delegate);
+    // A title given elsewhere (the AI's) replaces a blank one.
+    struct TitleAdopted {
+        std::string title;
+        bool operator==(const TitleAdopted&) const = default;
+    };
+    // The root took the pending edit to write it itself.
+    struct EditsHandedOver {
+        bool operator==(const EditsHandedOver&) const = default;
+    };
+    FEATURE_CASES(Action, Binding, FolderPicked, TeamPicked, UnfileConfirmed, UnfileCancelled, NotesSaved,
+                  NotesSaveFailed, SaveRetried, NotesReplaced, Conflicted, ConflictDismissed, TitleAdopted,
+                  EditsHandedOver, Delegate);
 
     enum class CancelID { notesSave };
 
     feature::Effect<Action> reduce(State& state, const Action& action);
+
+    // Runs the child inside a page: `Case` is the page's action case that holds the child's, and the page's
+    // state gives the child its state (`noteEditing()`) and takes it back (`setNoteEditing`).
+    template <class Case, class Compose>
+    static Compose& embedIn(Compose& compose) {
+        return compose.template scope<Case, NoteEditingFeature>(
+            [](const auto& page) { return page.noteEditing(); },
+            [](auto& page, const State& editing) { page.setNoteEditing(editing); });
+    }
 };

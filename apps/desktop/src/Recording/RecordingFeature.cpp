@@ -297,9 +297,13 @@ Effect reduceCase(State& state, const Feature::NoteEditing& editing) {
                 recordingLog().error("notes of recording {} not autosaved: {}", Log::pub(Identifiers::upper(id)),
                                      Log::pub(report.failure.description()));
                 return Effect::send(delegate(Feature::Delegate::StorageFailed{report.failure}));
-            } else {
-                static_assert(std::is_same_v<R, NoteEditingFeature::Delegate::Placed>);
+            } else if constexpr (std::is_same_v<R, NoteEditingFeature::Delegate::Placed>) {
                 return moveNote(state);
+            } else {
+                // The recording holds no other write to retry or hand over.
+                static_assert(std::is_same_v<R, NoteEditingFeature::Delegate::WritesRetried> ||
+                              std::is_same_v<R, NoteEditingFeature::Delegate::HandedOver>);
+                return Effect::none();
             }
         },
         reported->action);
@@ -511,12 +515,8 @@ void RecordingFeature::State::setNoteEditing(const NoteEditingFeature::State& ed
 }
 
 feature::Effect<RecordingFeature::Action> RecordingFeature::reduce(State& state, const Action& action) {
-    return feature::Compose(state, action)
-        .scope<NoteEditing, NoteEditingFeature>([](const State& s) { return s.noteEditing(); },
-                                                [](State& s, const NoteEditingFeature::State& editing) {
-                                                    s.setNoteEditing(editing);
-                                                })
-        .reduce([](State& s, const Action& a) {
-            return std::visit([&s](const auto& c) { return reduceCase(s, c); }, a);
-        });
+    feature::Compose compose(state, action);
+    return NoteEditingFeature::embedIn<NoteEditing>(compose).reduce([](State& s, const Action& a) {
+        return std::visit([&s](const auto& c) { return reduceCase(s, c); }, a);
+    });
 }

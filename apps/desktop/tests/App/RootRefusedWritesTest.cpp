@@ -110,7 +110,8 @@ TEST(RootRefusedWrites, AWriteTheStoreTakesSendsTheRefusedOnesAtOnce) {
 
     Meeting edited = pageOf(initial, page).meeting;
     edited.notes = "typed on the page";
-    store.send(toPage(page, MeetingFeature::Binding{MeetingFeature::Binding::SetMeeting{edited}}));
+    store.send(toPage(page, MeetingFeature::NoteEditing{NoteEditingFeature::Binding{
+                                NoteEditingFeature::Binding::SetNotes{edited.notes}}}));
     clients.clock->advance(seconds(1));
     store.settle();
     store.skipReceivedActions();
@@ -131,7 +132,8 @@ TEST(RootRefusedWrites, AWriteTheStoreTakesSendsTheRefusedOnesAtOnce) {
     *clients.refusing = std::nullopt;
     clients.calls->clear();
     edited.notes = "typed once there was room";
-    store.send(toPage(page, MeetingFeature::Binding{MeetingFeature::Binding::SetMeeting{edited}}));
+    store.send(toPage(page, MeetingFeature::NoteEditing{NoteEditingFeature::Binding{
+                                NoteEditingFeature::Binding::SetNotes{edited.notes}}}));
     clients.clock->advance(seconds(1));
     store.settle();
     store.skipReceivedActions();

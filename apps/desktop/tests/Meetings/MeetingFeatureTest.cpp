@@ -27,6 +27,7 @@ using State = MeetingFeature::State;
 using Tab = MeetingFeature::Tab;
 using client_core::EnhancedNote;
 using client_core::EnhancedState;
+using Editing = NoteEditingFeature;
 using Edited = MeetingFeature::Delegate::Edited;
 using SaveFailed = MeetingFeature::Delegate::SaveFailed;
 
@@ -65,11 +66,16 @@ EnhancedNote note(EnhancedState state, std::optional<std::string> body, std::int
     return EnhancedNote{state, std::move(body), std::nullopt, version};
 }
 
-Feature::Binding notesEdit(const std::string& notes, std::optional<std::string> title = {}) {
-    Meeting m = meeting();
-    m.notes = notes;
-    if (title) m.title = *title;
-    return {Feature::Binding::SetMeeting{m}};
+Feature::NoteEditing editing(Editing::Action action) {
+    return {std::move(action)};
+}
+
+Feature::NoteEditing notesEdit(std::string notes) {
+    return editing(Editing::Binding{Editing::Binding::SetNotes{std::move(notes)}});
+}
+
+Feature::NoteEditing titleEdit(std::string title) {
+    return editing(Editing::Binding{Editing::Binding::SetTitle{std::move(title)}});
 }
 
 Feature::Binding enhancedEdit(std::string body) {
@@ -432,7 +438,9 @@ TEST(MeetingFeature, FiveEditsTwoHundredMillisecondsApartStoreTheNoteOnceASecond
     world.clock->advance(feature::seconds(0.799));
     EXPECT_TRUE(world.calls.empty());
     world.clock->advance(feature::seconds(0.001));
-    store.receive<Edited>([](State& s) { s.hasPendingEdit = false; });
+    store.receive<Editing::NotesSaved>([](State& s) { s.hasPendingEdit = false; });
+    store.receive<Editing::Delegate>();
+    store.receive<Edited>();
     EXPECT_EQ(world.take(), (Calls{"updateNotes Standup|hello!!!!!|3"}));
 }
 
@@ -442,13 +450,14 @@ TEST(MeetingFeature, TheStoredTitleIsTheShownTitleWhileTheFieldKeepsWhatWasTyped
         SCOPED_TRACE(typed);
         World world;
         TestStore<Feature> store(State(meeting()), {}, world.deps());
-        store.send(notesEdit("hello", typed), [&](State& s) {
+        store.send(titleEdit(typed), [&](State& s) {
             s.meeting.title = typed;
             s.hasPendingEdit = true;
         });
         world.clock->advance(feature::seconds(1));
-        store.receive<Edited>([&](const Edited& e) { return e.meeting.title == stored; },
-                              [](State& s) { s.hasPendingEdit = false; });
+        store.receive<Editing::NotesSaved>([](State& s) { s.hasPendingEdit = false; });
+        store.receive<Editing::Delegate>();
+        store.receive<Edited>([&](const Edited& e) { return e.meeting.title == stored; });
         EXPECT_EQ(world.take(), (Calls{"updateNotes " + stored + "|hello|3"}));
     }
 }
@@ -470,8 +479,9 @@ TEST(MeetingFeature, AnEditDuringASaveStaysPendingUntilItsOwnSave) {
     older.notes = "a";
     store.send(Feature::Delegate{Edited{older}});
     world.clock->advance(feature::seconds(1.5));
-    store.receive<Edited>([](const Edited& e) { return e.meeting.notes == "ab"; },
-                          [](State& s) { s.hasPendingEdit = false; });
+    store.receive<Editing::NotesSaved>([](State& s) { s.hasPendingEdit = false; });
+    store.receive<Editing::Delegate>();
+    store.receive<Edited>([](const Edited& e) { return e.meeting.notes == "ab"; });
     EXPECT_EQ(world.take(), (Calls{"updateNotes Standup|ab|3"}));
 }
 
@@ -485,6 +495,8 @@ TEST(MeetingFeature, AFailedSaveKeepsTheEditPendingAndTheNextEditWritesItAgain) 
         s.hasPendingEdit = true;
     });
     world.clock->advance(feature::seconds(1));
+    store.receive<Editing::NotesSaveFailed>();
+    store.receive<Editing::Delegate>();
     store.receive<SaveFailed>([](const SaveFailed& f) {
         return f.meeting == kMeeting && f.failure == StorageFailure(StorageFailure::Case::diskFull);
     });
@@ -494,8 +506,58 @@ TEST(MeetingFeature, AFailedSaveKeepsTheEditPendingAndTheNextEditWritesItAgain) 
     world.notesFailure.reset();
     store.send(notesEdit("ab"), [](State& s) { s.meeting.notes = "ab"; });
     world.clock->advance(feature::seconds(1));
-    store.receive<Edited>([](State& s) { s.hasPendingEdit = false; });
+    store.receive<Editing::NotesSaved>([](State& s) { s.hasPendingEdit = false; });
+    store.receive<Editing::Delegate>();
+    store.receive<Edited>();
     EXPECT_EQ(world.take(), (Calls{"updateNotes Standup|a|3", "updateNotes Standup|ab|3"}));
+}
+
+// The notes and the ready AI note of `readyScreen()` edited, both saves waiting.
+void editBoth(TestStore<Feature>& store) {
+    store.send(notesEdit("n"), [](State& s) {
+        s.meeting.notes = "n";
+        s.hasPendingEdit = true;
+    });
+    store.send(enhancedEdit("e"), [](State& s) {
+        s.enhancedBody = "e";
+        s.hasPendingEnhancedEdit = true;
+    });
+}
+
+// Both edits refused by a full disk; once it may take writes again, a retry writes both at once, in place of
+// the saves still waiting, and a retry with nothing pending writes nothing.
+TEST(MeetingFeature, ARetryWritesTheRefusedNotesAndAINoteAtOnce) {
+    World world;
+    world.notesFailure = StorageFailure(StorageFailure::Case::diskFull);
+    world.enhancedFailure = StorageFailure(StorageFailure::Case::diskFull);
+    TestStore<Feature> store(readyScreen(), {}, world.deps());
+    editBoth(store);
+    world.clock->advance(feature::seconds(1));
+    store.receive<Editing::NotesSaveFailed>();
+    store.receive<Editing::Delegate>();
+    store.receive<SaveFailed>();
+    store.receive<SaveFailed>();
+    EXPECT_EQ(world.take(), (Calls{"updateNotes Standup|n|3", "updateEnhanced e|5"}));
+
+    world.notesFailure.reset();
+    world.enhancedFailure.reset();
+    store.send(notesEdit("n!"), [](State& s) { s.meeting.notes = "n!"; });
+    store.send(editing(Editing::SaveRetried{}));
+    store.receive<Editing::Delegate>();
+    store.receive<Editing::NotesSaved>([](State& s) { s.hasPendingEdit = false; });
+    store.receive<Editing::Delegate>();
+    store.receive<Edited>([](const Edited& e) { return e.meeting.notes == "n!"; });
+    store.receive<Feature::EnhancedSaved>([](State& s) {
+        s.hasPendingEnhancedEdit = false;
+        s.enhanced->body = "e";
+    });
+    EXPECT_EQ(world.take(), (Calls{"updateNotes Standup|n!|3", "updateEnhanced e|5"}));
+    world.clock->advance(feature::seconds(2));
+    EXPECT_TRUE(world.calls.empty()) << "the autosave the retry replaced writes nothing";
+
+    store.send(editing(Editing::SaveRetried{}));
+    store.receive<Editing::Delegate>();
+    EXPECT_TRUE(world.calls.empty());
 }
 
 TEST(MeetingFeature, AIEditsAreSavedOnTheirBaseVersionOnlyWhileTheNoteIsReady) {
@@ -519,7 +581,8 @@ TEST(MeetingFeature, AIEditsAreSavedOnTheirBaseVersionOnlyWhileTheNoteIsReady) {
         s.hasPendingEnhancedEdit = true;
     });
     store.send(Feature::EnhancedSaved{"x", 4});
-    store.send(Feature::EditsHandedOver{}, [](State& s) { s.hasPendingEnhancedEdit = false; });
+    store.send(editing(Editing::EditsHandedOver{}));
+    store.receive<Editing::Delegate>([](State& s) { s.hasPendingEnhancedEdit = false; });
     world.clock->advance(feature::seconds(2));
     EXPECT_TRUE(world.calls.empty());
 
@@ -556,19 +619,18 @@ TEST(MeetingFeature, CopiesFromElsewhereAndConflicts) {
         start.editedBy = "Cid";
         TestStore<Feature> store(start, {}, world.deps());
         // Nothing pending: replaced silently.
-        store.send(Feature::NotesReplaced{copy, false}, [](State& s) {
+        store.send(editing(Editing::NotesReplaced{copy, false}), [](State& s) {
             s.meeting.title = "New note";
             s.meeting.notes = "theirs";
             s.meeting.notesVersion = 9;
         });
         store.send(notesEdit("mine"), [](State& s) {
-            s.meeting = meeting();
             s.meeting.notes = "mine";
             s.hasPendingEdit = true;
             s.editedBy = std::nullopt;
         });
         // Over a pending edit: the banner, the editor's name, and the waiting save cancelled.
-        store.send(Feature::NotesReplaced{copy, false}, [](State& s) {
+        store.send(editing(Editing::NotesReplaced{copy, false}), [](State& s) {
             s.meeting.title = "New note";
             s.meeting.notes = "theirs";
             s.meeting.notesVersion = 9;
@@ -578,13 +640,14 @@ TEST(MeetingFeature, CopiesFromElsewhereAndConflicts) {
         });
         world.clock->advance(feature::seconds(2));
         EXPECT_TRUE(world.calls.empty());
-        store.send(Feature::ConflictDismissed{}, [](State& s) { s.conflict = std::nullopt; });
+        store.send(editing(Editing::ConflictDismissed{}), [](State& s) { s.conflict = std::nullopt; });
     }
     State start(meeting());
     start.editedBy = "Cid";
     TestStore<Feature> store(start, {}, world.deps());
-    store.send(Feature::Conflicted{std::nullopt, false}, [](State& s) { s.conflict = Feature::Conflict{}; });
-    store.send(Feature::Conflicted{"Ana", true}, [](State& s) {
+    store.send(editing(Editing::Conflicted{std::nullopt, false}),
+               [](State& s) { s.conflict = Feature::Conflict{}; });
+    store.send(editing(Editing::Conflicted{"Ana", true}), [](State& s) {
         s.conflict = Feature::Conflict{"Ana"};
         s.editedBy = std::nullopt;
     });
@@ -608,36 +671,29 @@ TEST(MeetingFeature, TheAdoptedTitleReplacesOnlyABlankTitleAndRestartsAWaitingSa
     State blank(meeting());
     blank.meeting.title = "New note";  // typed exactly: counts as no title
     TestStore<Feature> store(blank, {}, world.deps());
-    store.send(notesEdit("n", ""), [](State& s) {
+    store.send(titleEdit(""), [](State& s) {
         s.meeting.title = "";
-        s.meeting.notes = "n";
         s.hasPendingEdit = true;
     });
+    store.send(notesEdit("n"), [](State& s) { s.meeting.notes = "n"; });
     world.clock->advance(feature::seconds(0.5));
-    store.send(Feature::TitleAdopted{"Roadmap"}, [](State& s) { s.meeting.title = "Roadmap"; });
+    store.send(editing(Editing::TitleAdopted{"Roadmap"}), [](State& s) { s.meeting.title = "Roadmap"; });
     world.clock->advance(feature::seconds(0.5));
     EXPECT_TRUE(world.calls.empty());
     world.clock->advance(feature::seconds(0.5));
-    store.receive<Edited>([](State& s) { s.hasPendingEdit = false; });
+    store.receive<Editing::NotesSaved>([](State& s) { s.hasPendingEdit = false; });
+    store.receive<Editing::Delegate>();
+    store.receive<Edited>();
     EXPECT_EQ(world.take(), (Calls{"updateNotes Roadmap|n|3"}));
-    store.send(Feature::TitleAdopted{"Other"});
+    store.send(editing(Editing::TitleAdopted{"Other"}));
 }
 
 TEST(MeetingFeature, EditsHandedOverCancelBothWaitingSaves) {
     World world;
     TestStore<Feature> store(readyScreen(), {}, world.deps());
-    store.send(notesEdit("n"), [](State& s) {
-        s.meeting.notes = "n";
-        s.hasPendingEdit = true;
-    });
-    store.send(enhancedEdit("e"), [](State& s) {
-        s.enhancedBody = "e";
-        s.hasPendingEnhancedEdit = true;
-    });
-    store.send(Feature::EditsHandedOver{}, [](State& s) {
-        s.hasPendingEdit = false;
-        s.hasPendingEnhancedEdit = false;
-    });
+    editBoth(store);
+    store.send(editing(Editing::EditsHandedOver{}), [](State& s) { s.hasPendingEdit = false; });
+    store.receive<Editing::Delegate>([](State& s) { s.hasPendingEnhancedEdit = false; });
     world.clock->advance(feature::seconds(2));
     EXPECT_TRUE(world.calls.empty());
 }
@@ -654,18 +710,20 @@ TEST(MeetingFeature, FoldersAndTeams) {
     start.folderID = kFolder;
     start.otherTeams = {PlacementTeam{otherTeam, "Beta", {theirs}}};
     TestStore<Feature> store(start, {}, world.deps());
-    store.send(Feature::FolderPicked{kFolder});  // the current folder: nothing
-    store.send(Feature::FolderPicked{std::nullopt}, [](State& s) { s.folderID = std::nullopt; });
+    store.send(editing(Editing::FolderPicked{kFolder}));  // the current folder: nothing
+    store.send(editing(Editing::FolderPicked{std::nullopt}), [](State& s) { s.folderID = std::nullopt; });
+    store.receive<Editing::Delegate>();
     store.receive<Feature::Delegate::Placed>(
         [](const Feature::Delegate::Placed& p) { return p.team == kTeam && !p.folder; });
-    store.send(Feature::TeamPicked{otherTeam, kFolder});  // not a folder of that team
-    store.send(Feature::TeamPicked{otherTeam, otherFolder}, [&](State& s) {
+    store.send(editing(Editing::TeamPicked{otherTeam, kFolder}));  // not a folder of that team
+    store.send(editing(Editing::TeamPicked{otherTeam, otherFolder}), [&](State& s) {
         s.meeting.teamID = otherTeam;
         s.teamName = "Beta";
         s.folders = {theirs};
         s.folderID = otherFolder;
         s.otherTeams = {PlacementTeam{kTeam, "Acme", {folder}}};
     });
+    store.receive<Editing::Delegate>();
     store.receive<Feature::Delegate::Placed>(
         [&](const Feature::Delegate::Placed& p) { return p.team == otherTeam && p.folder == otherFolder; });
 
@@ -673,13 +731,15 @@ TEST(MeetingFeature, FoldersAndTeams) {
     shared.folderID = kFolder;
     shared.otherTeams = start.otherTeams;
     TestStore<Feature> theirsStore(shared, {}, world.deps());
-    theirsStore.send(Feature::TeamPicked{otherTeam, otherFolder});  // only the recorder moves teams
-    theirsStore.send(Feature::UnfileConfirmed{});                   // nothing asked yet
-    theirsStore.send(Feature::FolderPicked{std::nullopt}, [](State& s) { s.isConfirmingUnfile = true; });
-    theirsStore.send(Feature::UnfileConfirmed{}, [](State& s) {
+    theirsStore.send(editing(Editing::TeamPicked{otherTeam, otherFolder}));  // only the recorder moves teams
+    theirsStore.send(editing(Editing::UnfileConfirmed{}));                   // nothing asked yet
+    theirsStore.send(editing(Editing::FolderPicked{std::nullopt}),
+                     [](State& s) { s.isConfirmingUnfile = true; });
+    theirsStore.send(editing(Editing::UnfileConfirmed{}), [](State& s) {
         s.isConfirmingUnfile = false;
         s.folderID = std::nullopt;
     });
+    theirsStore.receive<Editing::Delegate>();
     theirsStore.receive<Feature::Delegate::Placed>();
 }
 

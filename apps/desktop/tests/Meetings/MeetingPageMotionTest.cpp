@@ -53,6 +53,8 @@ Meeting meeting() {
 // written AI note), and copying goes to `copied`.
 struct LivePage {
     std::shared_ptr<QString> copied = std::make_shared<QString>();
+    // Each write of the note's text: "title|notes".
+    std::shared_ptr<std::vector<std::string>> written = std::make_shared<std::vector<std::string>>();
     std::shared_ptr<feature::TestClock> clock = std::make_shared<feature::TestClock>();
     feature::qt::MainExecutor executor{QCoreApplication::instance()};
     feature::Store<Feature> store;
@@ -60,7 +62,7 @@ struct LivePage {
 
     explicit LivePage(bool reduce, Meeting shown = meeting(), bool cutShort = false)
         : store(opened(std::move(shown), cutShort),
-                feature::StoreOptions{&executor, nullptr, dependencies(copied, clock)}) {
+                feature::StoreOptions{&executor, nullptr, dependencies(copied, written, clock)}) {
         MeetingNotesView::Environment environment;
         environment.locale = feature::Locale{"en_US"};
         environment.now = [] { return feature::Date{1'800'000'900}; };
@@ -90,14 +92,18 @@ struct LivePage {
     }
 
     static feature::DependencyValues dependencies(std::shared_ptr<QString> copied,
+                                                  std::shared_ptr<std::vector<std::string>> written,
                                                   std::shared_ptr<feature::TestClock> clock) {
         feature::DependencyValues d = feature::DependencyValues::test();
         d.clock = std::move(clock);
         d.now = [] { return feature::Date{1'800'000'900}; };
         MeetingStoreClient storeClient = MeetingStoreClient::testValue();
         storeClient.transcript = [](QUuid) { return value(std::vector<TranscriptEntry>{}); };
-        storeClient.updateNotes = [](QUuid, std::string, std::string, feature::Date,
-                                     std::int64_t) -> feature::Task<void> { co_return; };
+        storeClient.updateNotes = [written](QUuid, std::string title, std::string notes, feature::Date,
+                                            std::int64_t) -> feature::Task<void> {
+            written->push_back(title + "|" + notes);
+            co_return;
+        };
         storeClient.enhancedNote = [](QUuid) {
             EnhancedNote note;
             note.state = EnhancedState::Ready;
@@ -157,7 +163,7 @@ TEST(MeetingPageMotion, TheConflictBannerSaysWhoEditedComesFromTheTopAndTakesCli
             SCOPED_TRACE((reduce ? "reduced motion, " : "full motion, ") + c.text.left(12).toStdString());
             LivePage page(reduce);
             ASSERT_EQ(page.find(AccessibilityID::noteConflictBanner), nullptr);
-            page.send(Feature::Conflicted{c.editor, false});
+            page.send(Feature::NoteEditing{NoteEditingFeature::Conflicted{c.editor, false}});
 
             auto* banner = page.find(AccessibilityID::noteConflictBanner);
             ASSERT_NE(banner, nullptr);
@@ -323,6 +329,27 @@ TEST(MeetingPageMotion, TheTitleWrapsToTwoLinesAndTypingReachesTheStore) {
     EXPECT_EQ(title->height(), twoLines);
     EXPECT_EQ(QApplication::focusWidget(), title) << "the field keeps the keyboard through its echoes";
     EXPECT_EQ(QString::fromStdString(page.store.state().meeting.title), title->text());
+}
+
+// A title typed away to nothing keeps the field empty while the store gets "New note", once, a second after
+// the last key.
+TEST(MeetingPageMotion, ATitleClearedByTheKeyboardIsStoredAsNewNote) {
+    LivePage page(false);
+    auto* title = page.find<NoteTitleField>(AccessibilityID::noteTitle);
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(clickInto(title));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 7; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QApplication::processEvents();
+    EXPECT_EQ(page.store.state().meeting.title, "");
+    EXPECT_TRUE(page.store.state().hasPendingEdit);
+    EXPECT_TRUE(page.written->empty());
+
+    page.clock->advance(std::chrono::seconds(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !page.store.state().hasPendingEdit; }, 2000));
+    EXPECT_EQ(*page.written, (std::vector<std::string>{"New note|hello"}));
+    EXPECT_EQ(title->text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), title);
 }
 
 }  // namespace

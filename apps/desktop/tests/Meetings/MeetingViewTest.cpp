@@ -265,9 +265,10 @@ TEST(MeetingView, actionBarResumesOnceAndCopiesOnlyAWrittenNote) {
 TEST(MeetingView, typingInMyNotesReachesTheStoreAndItsEchoRebuildsNothing) {
     Page page;
     page.answer = [](State& s, const Action& a) {
-        if (const auto* b = std::get_if<MeetingFeature::Binding>(&a))
-            if (const auto* m = std::get_if<MeetingFeature::Binding::SetMeeting>(&b->change))
-                s.meeting = m->value;
+        if (const auto* e = std::get_if<MeetingFeature::NoteEditing>(&a))
+            if (const auto* b = std::get_if<NoteEditingFeature::Binding>(&e->action))
+                if (const auto* n = std::get_if<NoteEditingFeature::Binding::SetNotes>(&b->change))
+                    s.meeting.notes = n->value;
     };
     page.state.tab = Tab::myNotes;
     page.show();
@@ -284,7 +285,7 @@ TEST(MeetingView, typingInMyNotesReachesTheStoreAndItsEchoRebuildsNothing) {
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" world"));
     QCoreApplication::processEvents();
     EXPECT_EQ(page.state.meeting.notes, "hello world");
-    EXPECT_GE(page.count<MeetingFeature::Binding>(), 1);
+    EXPECT_GE(page.count<MeetingFeature::NoteEditing>(), 1);
     EXPECT_EQ(static_cast<MarkdownEditorWidget*>(editor)->rebuilds(), rebuilds);
 }
 
@@ -293,9 +294,10 @@ TEST(MeetingView, typingInMyNotesReachesTheStoreAndItsEchoRebuildsNothing) {
 TEST(MeetingView, theTypedLineStaysClearOfTheActionBar) {
     Page page;
     page.answer = [](State& s, const Action& a) {
-        if (const auto* b = std::get_if<MeetingFeature::Binding>(&a))
-            if (const auto* m = std::get_if<MeetingFeature::Binding::SetMeeting>(&b->change))
-                s.meeting = m->value;
+        if (const auto* e = std::get_if<MeetingFeature::NoteEditing>(&a))
+            if (const auto* b = std::get_if<NoteEditingFeature::Binding>(&e->action))
+                if (const auto* n = std::get_if<NoteEditingFeature::Binding::SetNotes>(&b->change))
+                    s.meeting.notes = n->value;
     };
     page.state.tab = Tab::myNotes;
     page.show();
@@ -730,8 +732,10 @@ TEST(MeetingView, folderChipFilesOnlyWhatTheUserMayAndOffersOtherTeamsToTheRecor
             if (action->text() == QStringLiteral("Design")) action->trigger();
         for (QAction* action : chip->itemsMenu()->actions())
             if (action->text() == row.noFolder) action->trigger();
-        EXPECT_EQ(page.sent, (std::vector<Action>{MeetingFeature::FolderPicked{design},
-                                                  MeetingFeature::FolderPicked{std::nullopt}}));
+        EXPECT_EQ(page.sent,
+                  (std::vector<Action>{
+                      MeetingFeature::NoteEditing{NoteEditingFeature::FolderPicked{design}},
+                      MeetingFeature::NoteEditing{NoteEditingFeature::FolderPicked{std::nullopt}}}));
     }
 }
 

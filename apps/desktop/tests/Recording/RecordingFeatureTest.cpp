@@ -350,12 +350,14 @@ TEST(RecordingFeature, AFailedAutosaveKeepsTheEditPendingUntilAWriteSucceeds) {
     // A retry writes nothing while nothing is pending, and a pending edit at once, in place of its autosave.
     store.send(editing(Editing::SaveRetried{}));
     EXPECT_EQ(world.take(), Calls{});
+    store.receive<Editing::Delegate>();
     store.send(notesEdit("abc"), [](State& s) {
         s.notes = "abc";
         s.hasPendingEdit = true;
     });
     store.send(editing(Editing::SaveRetried{}));
     EXPECT_EQ(world.take(), (Calls{"updateNotes |abc|0 at 2.0"}));
+    store.receive<Editing::Delegate>();
     store.receive<Editing::NotesSaved>([](State& s) { s.hasPendingEdit = false; });
     store.receive<Editing::Delegate>();
     store.receive<Delegate>([](const Delegate& d) { return is(d, Delegate::NotesStored{}); });
