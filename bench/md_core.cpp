@@ -58,6 +58,31 @@ void ParseTessaline(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bigNoteUtf8().size());
 }
 
+// The three stages of the full parse apart, each on the blocks made once: where its time goes.
+void ParseStageBlocks(benchmark::State& state) {
+    const QString& text = bigNote();
+    const ExtensionRegistry& reg = ExtensionRegistry::empty();
+    for (auto _ : state) benchmark::DoNotOptimize(Block::parse(text, reg).size());
+    state.SetBytesProcessed(state.iterations() * bigNoteUtf8().size());
+}
+
+void ParseStageTokens(benchmark::State& state) {
+    const QString& text = bigNote();
+    const ExtensionRegistry& reg = ExtensionRegistry::empty();
+    const auto blocks = Block::parse(text, reg);
+    for (auto _ : state) benchmark::DoNotOptimize(MarkdownToken::tokens(blocks, text, reg).size());
+    state.SetBytesProcessed(state.iterations() * bigNoteUtf8().size());
+}
+
+void ParseStageTree(benchmark::State& state) {
+    const QString& text = bigNote();
+    const ExtensionRegistry& reg = ExtensionRegistry::empty();
+    const auto blocks = Block::parse(text, reg);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BlockNode::parseDocument(text, blocks, std::nullopt, reg).size());
+    state.SetBytesProcessed(state.iterations() * bigNoteUtf8().size());
+}
+
 // The parse the editor makes of a note it loads (on its worker) and keeps: the blocks and every block's
 // inline tokens, by page. The styler's tree above is built per styled stretch, never for the whole note at
 // once in the editor.
@@ -247,6 +272,9 @@ void Pathological(benchmark::State& state) {
 
 BENCHMARK(ParseTessaline)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseTessalineEditor)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseStageBlocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseStageTokens)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseStageTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseMd4c)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseCmarkGfm)->Unit(benchmark::kMillisecond);
 BENCHMARK(HtmlTessaline)->Unit(benchmark::kMillisecond);
@@ -269,6 +297,9 @@ void closingLine(const bench::CpuTimes& times) {
     };
     ratio("parse, ours / md4c", "ParseTessaline", "ParseMd4c");
     ratio("the editor's parse (blocks and tokens), ours / md4c", "ParseTessalineEditor", "ParseMd4c");
+    ratio("blocks alone, ours / md4c", "ParseStageBlocks", "ParseMd4c");
+    ratio("tokens alone, ours / md4c", "ParseStageTokens", "ParseMd4c");
+    ratio("the styler's tree alone, ours / md4c", "ParseStageTree", "ParseMd4c");
     ratio("parse, ours / cmark-gfm with extensions", "ParseTessaline", "ParseCmarkGfm");
     ratio("HTML, ours / md4c", "HtmlTessaline", "HtmlMd4c");
     ratio("HTML, ours / cmark-gfm with extensions", "HtmlTessaline", "HtmlCmarkGfm");
