@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <memory>
 
 namespace tessaline {
@@ -70,6 +69,10 @@ struct NextAnswer {
     qsizetype found;  // the first `unit` at or after from (n_ when none)
 };
 
+struct CodeRun {
+    qsizetype start, length;
+};
+
 // The working lists of one parse. A parse borrows a set from its thread's pool and hands it back with
 // its capacity, so the many small parses of a document do not allocate them afresh.
 struct Scratch {
@@ -83,6 +86,9 @@ struct Scratch {
     std::vector<qsizetype> parenMatch;
     std::vector<DelimRun> delimRuns;
     std::vector<std::size_t> stars, lows;
+    std::vector<CodeRun> codeRuns;
+    std::vector<std::size_t> nextSameRun, lastRunOfLength;
+    std::vector<qsizetype> openParens;
 
     void clear() {
         otherStarters.clear();
@@ -96,9 +102,15 @@ struct Scratch {
         delimRuns.clear();
         stars.clear();
         lows.clear();
+        codeRuns.clear();
+        nextSameRun.clear();
+        lastRunOfLength.clear();
+        openParens.clear();
     }
     // Sets grown by one long text are not kept.
-    bool worthKeeping() const { return taken.capacity() <= kKeptUnits; }
+    bool worthKeeping() const {
+        return taken.capacity() <= kKeptUnits && lastRunOfLength.capacity() <= kKeptUnits;
+    }
     static constexpr std::size_t kKeptUnits = 64 * 1024;
 };
 
@@ -138,7 +150,15 @@ class Parser {
 
     std::vector<InlineNode> run() {
         // Text without a unit that any step looks at is one text node.
-        if (!findMarks()) return {textNode({0, n_})};
+        if (!prepare()) return {textNode({0, n_})};
+        std::size_t pos = 0;
+        return build(0, n_, pos, depth_);
+    }
+
+  private:
+    // Runs the steps and sorts the spans; false when the text holds no unit any step looks at.
+    bool prepare() {
+        if (!findMarks()) return false;
         taken_.assign(std::size_t(n_), kFree);
         findCodeSpans();
         findEscapes();
@@ -157,11 +177,9 @@ class Parser {
         } else {
             std::stable_sort(spans_.begin(), spans_.end(), before);
         }
-        std::size_t pos = 0;
-        return build(0, n_, pos, depth_);
+        return true;
     }
 
-  private:
     QStringView t_;
     const ExtensionRegistry& reg_;
     qsizetype n_;
@@ -254,10 +272,7 @@ class Parser {
 
     // Step 1: code spans. A closer is the next run of the opener's length.
     void findCodeSpans() {
-        struct Run {
-            qsizetype start, length;
-        };
-        std::vector<Run> runs;
+        std::vector<CodeRun>& runs = (*scratch_).codeRuns;
         qsizetype resume = 0;
         for (const qsizetype i : marks_) {
             if (i < resume || at(i) != u'`') continue;
@@ -268,18 +283,27 @@ class Parser {
             resume = e;
         }
         if (runs.empty()) return;
-        std::map<qsizetype, std::vector<std::size_t>> byLength;
-        for (std::size_t k = 0; k < runs.size(); ++k) byLength[runs[k].length].push_back(k);
+        // Per run, the next later run of its length (runs.size() when none).
+        std::vector<std::size_t>& nextSame = (*scratch_).nextSameRun;
+        std::vector<std::size_t>& lastOfLength = (*scratch_).lastRunOfLength;
+        qsizetype longest = 0;
+        for (const CodeRun& run : runs) longest = std::max(longest, run.length);
+        lastOfLength.assign(std::size_t(longest) + 1, runs.size());
+        nextSame.resize(runs.size());
+        for (std::size_t k = runs.size(); k-- > 0;) {
+            std::size_t& last = lastOfLength[std::size_t(runs[k].length)];
+            nextSame[k] = last;
+            last = k;
+        }
         for (std::size_t r = 0; r < runs.size();) {
-            const Run open = runs[r];
+            const CodeRun open = runs[r];
             if (open.start + open.length >= n_) break;
-            const auto& same = byLength[open.length];
-            auto it = std::upper_bound(same.begin(), same.end(), r);
-            if (it == same.end()) {
+            const std::size_t closer = nextSame[r];
+            if (closer == runs.size()) {
                 ++r;
                 continue;
             }
-            const Run close = runs[*it];
+            const CodeRun close = runs[closer];
             qsizetype cs = open.start + open.length, ce = close.start;
             const QStringView inner = t_.mid(cs, ce - cs);
             if (inner.size() > 1 && inner.front() == u' ' && inner.back() == u' ' &&
@@ -291,7 +315,7 @@ class Parser {
             mark(s.range, kCode);
             protectedRanges_.push_back(s.range);
             spans_.push_back(std::move(s));
-            r = *it + 1;
+            r = closer + 1;
         }
     }
 
@@ -348,7 +372,7 @@ class Parser {
     qsizetype matchingParen(qsizetype open) {
         if (!parenReady_) {
             parenMatch_.assign(std::size_t(n_), -1);
-            std::vector<qsizetype> stack;
+            std::vector<qsizetype>& stack = (*scratch_).openParens;
             for (qsizetype i = 0; i < n_; ++i) {
                 const char16_t u = at(i);
                 if (u == u'\n')
@@ -539,7 +563,8 @@ class Parser {
         }
     }
 
-    InlineNode nodeOf(const Span& s, std::size_t& pos, int depth) {
+    // A span's node without its children.
+    static InlineNode headOf(const Span& s) {
         InlineNode n;
         n.range = s.range;
         n.content = s.content;
@@ -570,23 +595,70 @@ class Parser {
             case Span::Kind::Emphasis:
                 n.kind = InlineNode::Kind::Emphasis;
                 n.content = {};
-                if (depth + 1 >= kMaxInlineDepth) {
-                    const Range inner{s.markers[0].end(), s.markers[1].location - s.markers[0].end()};
-                    if (inner.length > 0) n.children.push_back(textNode(inner));
-                } else {
-                    n.children = build(s.markers[0].end(), s.markers[1].location, pos, depth + 1);
-                }
                 break;
             case Span::Kind::Link:
                 n.kind = InlineNode::Kind::Link;
-                n.children = freshParse(s.content, depth);
                 break;
             case Span::Kind::Ext:
                 n.kind = InlineNode::Kind::Ext;
-                if (s.parsesContent) n.children = freshParse(s.content, depth);
                 break;
         }
         return n;
+    }
+
+    // Emphasis nests the spans between its markers; a link's text and a parsed extension's content are
+    // parsed afresh.
+    static Range innerOf(const Span& s) { return {s.markers[0].end(), s.markers[1].location - s.markers[0].end()}; }
+    static bool parsesAfresh(const Span& s) {
+        return s.kind == Span::Kind::Link || (s.kind == Span::Kind::Ext && s.parsesContent);
+    }
+
+    InlineNode nodeOf(const Span& s, std::size_t& pos, int depth) {
+        InlineNode n = headOf(s);
+        if (s.kind == Span::Kind::Emphasis) {
+            const Range inner = innerOf(s);
+            if (depth + 1 >= kMaxInlineDepth) {
+                if (inner.length > 0) n.children.push_back(textNode(inner));
+            } else {
+                n.children = build(inner.location, inner.end(), pos, depth + 1);
+            }
+        } else if (parsesAfresh(s)) {
+            n.children = freshParse(s.content, depth);
+        }
+        return n;
+    }
+
+  public:
+    // What run() makes, handed to `sink` node by node as build() would order them, text nodes left out.
+    void walk(qsizetype shift, InlineSink& sink) {
+        if (!prepare()) return;
+        std::size_t pos = 0;
+        walk(0, n_, pos, depth_, shift, sink);
+    }
+
+  private:
+    void walk(qsizetype windowStart, qsizetype windowEnd, std::size_t& pos, int depth, qsizetype shift,
+              InlineSink& sink) {
+        while (pos < spans_.size()) {
+            const Span& s = spans_[pos];
+            if (s.range.location < windowStart || s.range.end() > windowEnd) break;
+            ++pos;
+            InlineNode n = headOf(s);
+            n.shift(shift);
+            sink.take(n);
+            if (s.kind == Span::Kind::Emphasis) {
+                if (depth + 1 < kMaxInlineDepth) {
+                    const Range inner = innerOf(s);
+                    walk(inner.location, inner.end(), pos, depth + 1, shift, sink);
+                }
+            } else if (parsesAfresh(s) && s.content.length > 0 && depth + 1 < kMaxInlineDepth) {
+                Parser(t_.mid(s.content.location, s.content.length), reg_, depth + 1)
+                    .walk(shift + s.content.location, sink);
+            }
+            while (pos < spans_.size() && spans_[pos].range.location >= s.range.location &&
+                   spans_[pos].range.end() <= s.range.end())
+                ++pos;
+        }
     }
 
     static InlineNode textNode(Range r) {
@@ -651,6 +723,11 @@ std::vector<InlineNode> parseAt(QStringView t, const ExtensionRegistry& reg, int
 
 std::vector<InlineNode> InlineParser::parse(QStringView text, const ExtensionRegistry& registry) {
     return parseAt(text, registry, 0);
+}
+
+void InlineParser::walk(QStringView text, const ExtensionRegistry& registry, qsizetype shift, InlineSink& sink) {
+    if (text.isEmpty()) return;
+    Parser(text, registry, 0).walk(shift, sink);
 }
 
 bool InlineParser::isLikelyLatex(QStringView content) {

@@ -46,8 +46,21 @@ struct InlineNode {
     friend bool operator==(const InlineNode&, const InlineNode&) = default;
 };
 
+// What a walk over a parse is handed: each node but text, a node before its children, in the tree's order.
+class InlineSink {
+  public:
+    // `node` comes without its children, which follow it.
+    virtual void take(const InlineNode& node) = 0;
+
+  protected:
+    ~InlineSink() = default;
+};
+
 struct InlineParser {
     static std::vector<InlineNode> parse(QStringView text, const ExtensionRegistry& registry);
+    // The nodes parse() makes, each handed to `sink` with its ranges moved by `shift`, without the tree
+    // being made: for a reader that wants them once, in order.
+    static void walk(QStringView text, const ExtensionRegistry& registry, qsizetype shift, InlineSink& sink);
     // Whether the text between two "$" reads as a formula rather than, say, an amount of money.
     static bool isLikelyLatex(QStringView content);
 };
