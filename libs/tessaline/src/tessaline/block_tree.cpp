@@ -11,9 +11,7 @@ namespace {
 
 std::vector<InlineNode> parseRange(QStringView text, Range r, const ExtensionRegistry& registry) {
     if (r.length <= 0) return {};
-    std::vector<InlineNode> nodes = InlineParser::parse(text.mid(r.location, r.length), registry);
-    for (InlineNode& n : nodes) n.shift(r.location);
-    return nodes;
+    return InlineParser::parse(text.mid(r.location, r.length), registry, r.location);
 }
 
 std::vector<Range> normalizedScope(const std::vector<Range>& scope, qsizetype textLength) {
@@ -94,13 +92,13 @@ BlockNode listNode(QStringView text, Range block, const std::vector<Range>* scop
     BlockNode node;
     node.kind = BlockNode::Kind::List;
     node.range = block;
-    std::vector<Range> lines;
     auto clip = [&](Range l) { return intersection(l, block); };
     if (!scopes) {
+        node.items.reserve(std::size_t(text.mid(block.location, block.length).count(u'\n')) + 1);
         for (qsizetype at = block.location; at < block.end();) {
             const Range l = clip(lineRangeAt(text, at));
             if (l.length <= 0) break;
-            lines.push_back(l);
+            node.items.push_back(listItem(text, l, registry));
             at = l.end();
         }
     } else {
@@ -110,12 +108,12 @@ BlockNode listNode(QStringView text, Range block, const std::vector<Range>* scop
             for (qsizetype at = meet.location; at < meet.end();) {
                 const Range l = clip(lineRangeAt(text, at));
                 if (l.length <= 0) break;
-                if (lines.empty() || lines.back().location < l.location) lines.push_back(l);
+                if (node.items.empty() || node.items.back().range.location < l.location)
+                    node.items.push_back(listItem(text, l, registry));
                 at = l.end();
             }
         }
     }
-    for (const Range l : lines) node.items.push_back(listItem(text, l, registry));
     return node;
 }
 

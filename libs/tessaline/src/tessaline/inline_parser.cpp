@@ -141,12 +141,11 @@ class ScratchLease {
     std::unique_ptr<Scratch> set_;
 };
 
-std::vector<InlineNode> parseAt(QStringView t, const ExtensionRegistry& reg, int depth);
-
 class Parser {
   public:
-    Parser(QStringView text, const ExtensionRegistry& registry, int depth)
-        : t_(text), reg_(registry), n_(text.size()), depth_(depth) {}
+    // Every node made holds its positions in the text moved by `shift`.
+    Parser(QStringView text, const ExtensionRegistry& registry, int depth, qsizetype shift)
+        : t_(text), reg_(registry), n_(text.size()), depth_(depth), shift_(shift) {}
 
     std::vector<InlineNode> run() {
         // Text without a unit that any step looks at is one text node.
@@ -184,6 +183,7 @@ class Parser {
     const ExtensionRegistry& reg_;
     qsizetype n_;
     int depth_;
+    qsizetype shift_;
     ScratchLease scratch_;
     // The units a bracket, dollar, directive or extension span can start with.
     std::array<bool, 128> asciiStarter_{};
@@ -564,7 +564,7 @@ class Parser {
     }
 
     // A span's node without its children.
-    static InlineNode headOf(const Span& s) {
+    InlineNode headOf(const Span& s) const {
         InlineNode n;
         n.range = s.range;
         n.content = s.content;
@@ -603,6 +603,7 @@ class Parser {
                 n.kind = InlineNode::Kind::Ext;
                 break;
         }
+        n.shift(shift_);
         return n;
     }
 
@@ -630,30 +631,27 @@ class Parser {
 
   public:
     // What run() makes, handed to `sink` node by node as build() would order them, text nodes left out.
-    void walk(qsizetype shift, InlineSink& sink) {
+    void walk(InlineSink& sink) {
         if (!prepare()) return;
         std::size_t pos = 0;
-        walk(0, n_, pos, depth_, shift, sink);
+        walk(0, n_, pos, depth_, sink);
     }
 
   private:
-    void walk(qsizetype windowStart, qsizetype windowEnd, std::size_t& pos, int depth, qsizetype shift,
-              InlineSink& sink) {
+    void walk(qsizetype windowStart, qsizetype windowEnd, std::size_t& pos, int depth, InlineSink& sink) {
         while (pos < spans_.size()) {
             const Span& s = spans_[pos];
             if (s.range.location < windowStart || s.range.end() > windowEnd) break;
             ++pos;
-            InlineNode n = headOf(s);
-            n.shift(shift);
-            sink.take(n);
+            sink.take(headOf(s));
             if (s.kind == Span::Kind::Emphasis) {
                 if (depth + 1 < kMaxInlineDepth) {
                     const Range inner = innerOf(s);
-                    walk(inner.location, inner.end(), pos, depth + 1, shift, sink);
+                    walk(inner.location, inner.end(), pos, depth + 1, sink);
                 }
             } else if (parsesAfresh(s) && s.content.length > 0 && depth + 1 < kMaxInlineDepth) {
-                Parser(t_.mid(s.content.location, s.content.length), reg_, depth + 1)
-                    .walk(shift + s.content.location, sink);
+                Parser(t_.mid(s.content.location, s.content.length), reg_, depth + 1, shift_ + s.content.location)
+                    .walk(sink);
             }
             while (pos < spans_.size() && spans_[pos].range.location >= s.range.location &&
                    spans_[pos].range.end() <= s.range.end())
@@ -661,19 +659,18 @@ class Parser {
         }
     }
 
-    static InlineNode textNode(Range r) {
+    InlineNode textNode(Range r) const {
         InlineNode n;
         n.kind = InlineNode::Kind::Text;
         n.range = r;
+        n.shift(shift_);
         return n;
     }
 
     std::vector<InlineNode> freshParse(Range r, int depth) {
         if (r.length <= 0) return {};
         if (depth + 1 >= kMaxInlineDepth) return {textNode(r)};
-        std::vector<InlineNode> nodes = parseAt(t_.mid(r.location, r.length), reg_, depth + 1);
-        for (InlineNode& n : nodes) shiftInPlace(n, r.location);
-        return nodes;
+        return Parser(t_.mid(r.location, r.length), reg_, depth + 1, shift_ + r.location).run();
     }
 
     // How many nodes build() makes for the window: its outermost spans and the text between them.
@@ -714,20 +711,21 @@ class Parser {
     }
 };
 
-std::vector<InlineNode> parseAt(QStringView t, const ExtensionRegistry& reg, int depth) {
-    if (t.isEmpty()) return {};
-    return Parser(t, reg, depth).run();
-}
-
 }  // namespace
 
 std::vector<InlineNode> InlineParser::parse(QStringView text, const ExtensionRegistry& registry) {
-    return parseAt(text, registry, 0);
+    return parse(text, registry, 0);
+}
+
+std::vector<InlineNode> InlineParser::parse(QStringView text, const ExtensionRegistry& registry,
+                                            qsizetype shift) {
+    if (text.isEmpty()) return {};
+    return Parser(text, registry, 0, shift).run();
 }
 
 void InlineParser::walk(QStringView text, const ExtensionRegistry& registry, qsizetype shift, InlineSink& sink) {
     if (text.isEmpty()) return;
-    Parser(text, registry, 0).walk(shift, sink);
+    Parser(text, registry, 0, shift).walk(sink);
 }
 
 bool InlineParser::isLikelyLatex(QStringView content) {

@@ -58,6 +58,8 @@ class InlineSink {
 
 struct InlineParser {
     static std::vector<InlineNode> parse(QStringView text, const ExtensionRegistry& registry);
+    // The same nodes with every range moved by `shift`: a stretch of a longer text parsed in its place.
+    static std::vector<InlineNode> parse(QStringView text, const ExtensionRegistry& registry, qsizetype shift);
     // The nodes parse() makes, each handed to `sink` with its ranges moved by `shift`, without the tree
     // being made: for a reader that wants them once, in order.
     static void walk(QStringView text, const ExtensionRegistry& registry, qsizetype shift, InlineSink& sink);
