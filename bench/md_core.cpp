@@ -15,6 +15,8 @@
 
 #include <QString>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -314,5 +316,9 @@ void closingLine(const bench::CpuTimes& times) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the application sets it: large freed blocks go back to the system, so a row's cost does not hang on
+    // what the rows before it left in the allocator.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
     return bench::runWithClosingLine(argc, argv, closingLine);
 }

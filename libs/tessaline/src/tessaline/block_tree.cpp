@@ -94,7 +94,7 @@ BlockNode listNode(QStringView text, Range block, const std::vector<Range>* scop
     node.range = block;
     auto clip = [&](Range l) { return intersection(l, block); };
     if (!scopes) {
-        node.items.reserve(std::size_t(text.mid(block.location, block.length).count(u'\n')) + 1);
+        node.items.reserve(std::size_t(countUnit(text.mid(block.location, block.length), u'\n')) + 1);
         for (qsizetype at = block.location; at < block.end();) {
             const Range l = clip(lineRangeAt(text, at));
             if (l.length <= 0) break;

@@ -11,6 +11,32 @@ qsizetype terminatorLength(QStringView text, qsizetype i) {
     return isLineTerminator(u) ? 1 : 0;
 }
 
+qsizetype countUnit(QStringView text, char16_t unit) {
+    const auto* u = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype count = 0, i = 0;
+#if defined(__SSE2__)
+    const __m128i want = _mm_set1_epi16(short(unit));
+    for (; n - i >= 8; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+        count += __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, want)))) / 2;
+    }
+#endif
+    for (; i < n; ++i) count += u[i] == unit;
+    return count;
+}
+
+qsizetype findText(QStringView text, QStringView needle, qsizetype from) {
+    const qsizetype last = text.size() - needle.size();
+    for (qsizetype p = std::max<qsizetype>(from, 0); p <= last; ++p) {
+        // The first unit by the library's wide search, the rest compared in place.
+        p = text.indexOf(needle.front(), p);
+        if (p < 0 || p > last) return -1;
+        if (text.mid(p, needle.size()) == needle) return p;
+    }
+    return -1;
+}
+
 Range lineRangeAt(QStringView text, qsizetype location) {
     const qsizetype n = text.size();
     location = std::clamp<qsizetype>(location, 0, n);
