@@ -60,6 +60,16 @@ struct DelimRun {
     qsizetype free() const { return rightEdge - leftEdge; }
 };
 
+// A set of ASCII units.
+class AsciiSet {
+  public:
+    void add(char16_t c) { bits_[c >> 6] |= std::uint64_t{1} << (c & 63); }
+    bool has(char16_t c) const { return (bits_[c >> 6] >> (c & 63)) & 1; }
+
+  private:
+    std::uint64_t bits_[2] = {0, 0};
+};
+
 // What a position is already taken by.
 enum Taken : std::uint8_t { kFree = 0, kCode = 1, kEscape = 2, kSpan = 3 };
 
@@ -186,7 +196,7 @@ class Parser {
     qsizetype shift_;
     ScratchLease scratch_;
     // The units a bracket, dollar, directive or extension span can start with.
-    std::array<bool, 128> asciiStarter_{};
+    AsciiSet asciiStarter_;
     std::vector<char16_t>& otherStarters_ = (*scratch_).otherStarters;
     // Every position of a unit some step looks at ("`", "\\", "*", "_", a line feed or a span's first
     // unit), in order: each step walks these instead of the whole text.
@@ -205,7 +215,7 @@ class Parser {
     char16_t at(qsizetype i) const { return t_[i].unicode(); }
 
     bool startsSpan(char16_t c) const {
-        if (c < 128) return asciiStarter_[c];
+        if (c < 128) return asciiStarter_.has(c);
         return std::find(otherStarters_.begin(), otherStarters_.end(), c) != otherStarters_.end();
     }
 
@@ -213,7 +223,7 @@ class Parser {
     bool findMarks() {
         const auto addStarter = [&](char16_t c) {
             if (c < 128)
-                asciiStarter_[c] = true;
+                asciiStarter_.add(c);
             else
                 otherStarters_.push_back(c);
         };
@@ -222,12 +232,13 @@ class Parser {
             addStarter(it.key());
         for (const auto& entry : reg_.entries)
             if (!entry.open.isEmpty()) addStarter(entry.open[0].unicode());
-        std::array<bool, 128> ascii = asciiStarter_;
-        for (char16_t c : {u'`', u'\\', u'*', u'_', u'\n'}) ascii[c] = true;
+        AsciiSet ascii = asciiStarter_;
+        for (char16_t c : {u'`', u'\\', u'*', u'_', u'\n'}) ascii.add(c);
         bool found = false;
+        const auto* u = reinterpret_cast<const char16_t*>(t_.utf16());
         for (qsizetype i = 0; i < n_; ++i) {
-            const char16_t c = at(i);
-            if (c < 128 ? ascii[c] : (!otherStarters_.empty() && startsSpan(c))) {
+            const char16_t c = u[i];
+            if (c < 128 ? ascii.has(c) : (!otherStarters_.empty() && startsSpan(c))) {
                 marks_.push_back(i);
                 found = found || c != u'\n';
             }
