@@ -146,20 +146,18 @@ BlockNode extensionNode(QStringView text, const Block& block, bool withInlines,
 BlockNode nodeFor(QStringView text, const Block& b, const std::vector<Range>* scopes, bool withInlines,
                   const ExtensionRegistry& registry) {
     using K = BlockNode::Kind;
+    using T = BlockKind::Tag;
+    // The kinds with a maker of their own are made in place, not made and moved over an empty node.
+    if (b.kind.tag == T::Heading) return headingNode(text, b.range, withInlines, registry);
+    if (b.kind.tag == T::List) return listNode(text, b.range, scopes, registry);
+    if (b.kind.tag == T::Ext) return extensionNode(text, b, withInlines, registry);
     BlockNode node;
     node.range = b.range;
-    using T = BlockKind::Tag;
     switch (b.kind.tag) {
         case T::Paragraph:
         case T::Blockquote:
             node.kind = b.kind.tag == T::Paragraph ? K::Paragraph : K::Blockquote;
             if (withInlines) node.inlines = parseRange(text, b.range, registry);
-            break;
-        case T::Heading:
-            node = headingNode(text, b.range, withInlines, registry);
-            break;
-        case T::List:
-            node = listNode(text, b.range, scopes, registry);
             break;
         case T::FencedCode:
             node.kind = K::CodeBlock;
@@ -176,8 +174,9 @@ BlockNode nodeFor(QStringView text, const Block& b, const std::vector<Range>* sc
         case T::Blank:
             node.kind = K::Blank;
             break;
+        case T::Heading:
+        case T::List:
         case T::Ext:
-            node = extensionNode(text, b, withInlines, registry);
             break;
     }
     return node;

@@ -79,6 +79,11 @@ struct NextAnswer {
     qsizetype found;  // the first `unit` at or after from (n_ when none)
 };
 
+// A "(" and the ")" that closes it on its line (-1 when none).
+struct ParenPair {
+    qsizetype open, close;
+};
+
 struct CodeRun {
     qsizetype start, length;
 };
@@ -93,7 +98,7 @@ struct Scratch {
     std::vector<Span> spans;
     std::vector<Range> protectedRanges;
     std::vector<NextAnswer> nextOf;
-    std::vector<qsizetype> parenMatch;
+    std::vector<ParenPair> parenPairs;
     std::vector<DelimRun> delimRuns;
     std::vector<std::size_t> stars, lows;
     std::vector<CodeRun> codeRuns;
@@ -108,7 +113,7 @@ struct Scratch {
         spans.clear();
         protectedRanges.clear();
         nextOf.clear();
-        parenMatch.clear();
+        parenPairs.clear();
         delimRuns.clear();
         stars.clear();
         lows.clear();
@@ -159,7 +164,11 @@ class Parser {
 
     std::vector<InlineNode> run() {
         // Text without a unit that any step looks at is one text node.
-        if (!prepare()) return {textNode({0, n_})};
+        if (!prepare()) {
+            std::vector<InlineNode> whole;
+            whole.push_back(textNode({0, n_}));  // moved in, where a braced list would copy
+            return whole;
+        }
         std::size_t pos = 0;
         return build(0, n_, pos, depth_);
     }
@@ -208,8 +217,8 @@ class Parser {
     // Code spans and escapes, sorted and merged where they meet.
     std::vector<Range>& protectedRanges_ = (*scratch_).protectedRanges;
     std::vector<NextAnswer>& nextOf_ = (*scratch_).nextOf;
-    std::vector<qsizetype>& parenMatch_ = (*scratch_).parenMatch;
-    bool parenReady_ = false;
+    // Every "(" a scan for a closer passed, in order, with its closer.
+    std::vector<ParenPair>& parenPairs_ = (*scratch_).parenPairs;
     BracketScanMemo bracketMemo_;
 
     char16_t at(qsizetype i) const { return t_[i].unicode(); }
@@ -379,25 +388,36 @@ class Parser {
         return protectedBefore(r.end()) - protectedBefore(r.location);
     }
 
-    // The ")" that closes the "(" at `open` on its line (-1 when none).
+    // The ")" that closes the "(" at `open` on its line (-1 when none). A scan from `open` pairs every "("
+    // it passes (a pair depends only on the text after its "("), and the links of a text ask at rising
+    // places, so each unit is read about once.
     qsizetype matchingParen(qsizetype open) {
-        if (!parenReady_) {
-            parenMatch_.assign(std::size_t(n_), -1);
-            std::vector<qsizetype>& stack = (*scratch_).openParens;
-            for (qsizetype i = 0; i < n_; ++i) {
-                const char16_t u = at(i);
-                if (u == u'\n')
-                    stack.clear();
-                else if (u == u'(')
-                    stack.push_back(i);
-                else if (u == u')' && !stack.empty()) {
-                    parenMatch_[stack.back()] = i;
-                    stack.pop_back();
+        const auto known = std::partition_point(parenPairs_.begin(), parenPairs_.end(),
+                                                [&](const ParenPair& p) { return p.open < open; });
+        if (known != parenPairs_.end() && known->open == open) return known->close;
+        // Pairs are kept only while they stay in order.
+        const bool keep = parenPairs_.empty() || parenPairs_.back().open < open;
+        const std::size_t first = parenPairs_.size();
+        std::vector<qsizetype>& stack = (*scratch_).openParens;
+        stack.clear();
+        qsizetype found = -1;
+        for (qsizetype i = open; i < n_; ++i) {
+            const char16_t u = at(i);
+            if (u == u'\n') break;
+            if (u == u'(') {
+                stack.push_back(qsizetype(parenPairs_.size()));
+                parenPairs_.push_back({i, -1});
+            } else if (u == u')' && !stack.empty()) {
+                parenPairs_[std::size_t(stack.back())].close = i;
+                stack.pop_back();
+                if (stack.empty()) {
+                    found = i;
+                    break;
                 }
             }
-            parenReady_ = true;
         }
-        return parenMatch_[open];
+        if (!keep) parenPairs_.resize(first);
+        return found;
     }
 
     std::optional<Span> imageEmbedAt(qsizetype p) {
