@@ -597,6 +597,11 @@ class Parser {
     // A span's node without its children.
     InlineNode headOf(const Span& s) const {
         InlineNode n;
+        setHead(n, s);
+        return n;
+    }
+    // The same written over a node made empty.
+    void setHead(InlineNode& n, const Span& s) const {
         n.range = s.range;
         n.content = s.content;
         n.url = s.url;
@@ -635,7 +640,6 @@ class Parser {
                 break;
         }
         n.shift(shift_);
-        return n;
     }
 
     // Emphasis nests the spans between its markers; a link's text and a parsed extension's content are
@@ -645,8 +649,9 @@ class Parser {
         return s.kind == Span::Kind::Link || (s.kind == Span::Kind::Ext && s.parsesContent);
     }
 
-    InlineNode nodeOf(const Span& s, std::size_t& pos, int depth) {
-        InlineNode n = headOf(s);
+    // The span's node with its children, made in `n`.
+    void makeNode(InlineNode& n, const Span& s, std::size_t& pos, int depth) {
+        setHead(n, s);
         if (s.kind == Span::Kind::Emphasis) {
             const Range inner = innerOf(s);
             if (depth + 1 >= kMaxInlineDepth) {
@@ -657,7 +662,6 @@ class Parser {
         } else if (parsesAfresh(s)) {
             n.children = freshParse(s.content, depth);
         }
-        return n;
     }
 
   public:
@@ -731,7 +735,7 @@ class Parser {
             if (s.range.location < windowStart || s.range.end() > windowEnd) break;
             ++pos;
             if (cursor < s.range.location) out.push_back(textNode({cursor, s.range.location - cursor}));
-            out.push_back(nodeOf(s, pos, depth));
+            makeNode(out.emplace_back(), s, pos, depth);  // `out` holds room for all: the node stays put
             while (pos < spans_.size() && spans_[pos].range.location >= s.range.location &&
                    spans_[pos].range.end() <= s.range.end())
                 ++pos;

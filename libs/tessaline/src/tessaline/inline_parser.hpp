@@ -22,13 +22,13 @@ struct InlineNode {
     enum class Kind { Text, Code, Emphasis, Link, Image, WikiLink, ImageEmbed, InlineLatex, Escape, Ext };
 
     Kind kind = Kind::Text;
+    EmphasisKind emphasis = EmphasisKind::Italic;  // beside the kind: the two share a word
     Range range;  // the whole construct, markers included
     // Code: the content; Link: the text range; Image: the alt; WikiLink: the name; ImageEmbed: the target;
     // InlineLatex: the content; Escape: the escaped character; Ext: the content range.
     Range content;
     Range url;                // Link, Image
     std::optional<Range> id;  // WikiLink
-    EmphasisKind emphasis = EmphasisKind::Italic;
     Markers markers;  // Escape: the backslash alone
     std::vector<InlineNode> children;
     QString extensionID;  // Ext: the extension's id, or "directive." and the directive's id
