@@ -181,7 +181,8 @@ TEST(MarkdownInlines, WalksAndStretchesAgreeWithTheTree) {
 
                 std::vector<InlineNode> moved;
                 for (const InlineNode& n : tree) moved.push_back(n.offset(shift));
-                EXPECT_EQ(InlineParser::parse(text, *reg, shift), moved) << text.toStdString() << " shift " << shift;
+                EXPECT_EQ(InlineParser::parse(text, *reg, shift), moved)
+                    << text.toStdString() << " shift " << shift;
             }
         }
     }

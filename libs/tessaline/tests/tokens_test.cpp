@@ -78,8 +78,8 @@ TEST(MarkdownTokens, LongNotesTokensAreEachBlocksOwn) {
         ASSERT_GT(blocks.size(), 4096u);
         std::vector<MarkdownToken> expected;
         for (const Block& b : blocks)
-            for (const MarkdownToken& t :
-                 MarkdownToken::tokensForBlock(b.kind, QStringView(text).mid(b.range.location, b.range.length), reg))
+            for (const MarkdownToken& t : MarkdownToken::tokensForBlock(
+                     b.kind, QStringView(text).mid(b.range.location, b.range.length), reg))
                 expected.push_back(t.shifted(b.range.location));
         const auto tokens = MarkdownToken::tokens(blocks, text, reg);
         EXPECT_GT(tokens.size(), 700u * 8);

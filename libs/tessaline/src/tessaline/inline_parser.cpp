@@ -644,7 +644,9 @@ class Parser {
 
     // Emphasis nests the spans between its markers; a link's text and a parsed extension's content are
     // parsed afresh.
-    static Range innerOf(const Span& s) { return {s.markers[0].end(), s.markers[1].location - s.markers[0].end()}; }
+    static Range innerOf(const Span& s) {
+        return {s.markers[0].end(), s.markers[1].location - s.markers[0].end()};
+    }
     static bool parsesAfresh(const Span& s) {
         return s.kind == Span::Kind::Link || (s.kind == Span::Kind::Ext && s.parsesContent);
     }
@@ -685,7 +687,8 @@ class Parser {
                     walk(inner.location, inner.end(), pos, depth + 1, sink);
                 }
             } else if (parsesAfresh(s) && s.content.length > 0 && depth + 1 < kMaxInlineDepth) {
-                Parser(t_.mid(s.content.location, s.content.length), reg_, depth + 1, shift_ + s.content.location)
+                Parser(t_.mid(s.content.location, s.content.length), reg_, depth + 1,
+                       shift_ + s.content.location)
                     .walk(sink);
             }
             while (pos < spans_.size() && spans_[pos].range.location >= s.range.location &&
@@ -758,7 +761,8 @@ std::vector<InlineNode> InlineParser::parse(QStringView text, const ExtensionReg
     return Parser(text, registry, 0, shift).run();
 }
 
-void InlineParser::walk(QStringView text, const ExtensionRegistry& registry, qsizetype shift, InlineSink& sink) {
+void InlineParser::walk(QStringView text, const ExtensionRegistry& registry, qsizetype shift,
+                        InlineSink& sink) {
     if (text.isEmpty()) return;
     Parser(text, registry, 0, shift).walk(sink);
 }

@@ -23,13 +23,13 @@ struct InlineNode {
 
     Kind kind = Kind::Text;
     EmphasisKind emphasis = EmphasisKind::Italic;  // beside the kind: the two share a word
-    Range range;  // the whole construct, markers included
+    Range range;                                   // the whole construct, markers included
     // Code: the content; Link: the text range; Image: the alt; WikiLink: the name; ImageEmbed: the target;
     // InlineLatex: the content; Escape: the escaped character; Ext: the content range.
     Range content;
     Range url;                // Link, Image
     std::optional<Range> id;  // WikiLink
-    Markers markers;  // Escape: the backslash alone
+    Markers markers;          // Escape: the backslash alone
     std::vector<InlineNode> children;
     QString extensionID;  // Ext: the extension's id, or "directive." and the directive's id
 
@@ -59,7 +59,8 @@ class InlineSink {
 struct InlineParser {
     static std::vector<InlineNode> parse(QStringView text, const ExtensionRegistry& registry);
     // The same nodes with every range moved by `shift`: a stretch of a longer text parsed in its place.
-    static std::vector<InlineNode> parse(QStringView text, const ExtensionRegistry& registry, qsizetype shift);
+    static std::vector<InlineNode> parse(QStringView text, const ExtensionRegistry& registry,
+                                         qsizetype shift);
     // The nodes parse() makes, each handed to `sink` with its ranges moved by `shift`, without the tree
     // being made: for a reader that wants them once, in order.
     static void walk(QStringView text, const ExtensionRegistry& registry, qsizetype shift, InlineSink& sink);
