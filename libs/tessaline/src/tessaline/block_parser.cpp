@@ -185,8 +185,12 @@ std::vector<Block> Block::parse(QStringView text, const ExtensionRegistry& regis
 
     // The lines that start with a fence, and those that hold "$$": found by a search of the whole text.
     LaterLines fences, dollars;
-    for (qsizetype p = findText(text, u"```"); p >= 0; p = findText(text, u"```", p + 1))
-        if (p == 0 || isLineTerminator(text[p - 1].unicode())) fences.add(lineRangeAt(text, p));
+    // Only a line's start counts: past a find elsewhere, the search goes on from the next line.
+    for (qsizetype p = findText(text, u"```"); p >= 0;) {
+        const Range line = lineRangeAt(text, p);
+        if (line.location == p) fences.add(line);
+        p = findText(text, u"```", line.end());
+    }
     for (qsizetype p = findText(text, u"$$"); p >= 0;) {
         const Range line = lineRangeAt(text, p);
         dollars.add(line);
