@@ -252,11 +252,13 @@ QString pathological(int kind, qsizetype size) {
             const qsizetype depth = size / 6;
             return repeated(QStringLiteral("*a "), depth) + u'x' + repeated(QStringLiteral(" a*"), depth);
         }
-        default: {
+        case 3: {
             QString out;
             for (qsizetype k = 1; out.size() < size; ++k) out += QString(k, u'`') + u'a';
             return out;
         }
+        default:
+            return repeated(QStringLiteral("[a]("), size / 4);
     }
 }
 
@@ -268,7 +270,8 @@ void Pathological(benchmark::State& state) {
         benchmark::DoNotOptimize(Block::parse(text, reg).size());
         benchmark::DoNotOptimize(InlineParser::parse(text, reg).size());
     }
-    static const char* names[] = {"brackets", "star-a-underscore", "deep-emphasis", "distinct-backtick-runs"};
+    static const char* names[] = {"brackets", "star-a-underscore", "deep-emphasis", "distinct-backtick-runs",
+                                  "unclosed-link-targets"};
     state.SetLabel(names[state.range(0)]);
 }
 
@@ -285,7 +288,7 @@ BENCHMARK(HtmlCmarkGfm)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeystrokeUpdate)->Arg(100)->Arg(5120)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeystrokeUpdateFlat)->Arg(100)->Arg(5120)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeystrokeFullParse)->Arg(100)->Arg(5120)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Pathological)->ArgsProduct({{0, 1, 2, 3}, {10000, 100000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(Pathological)->ArgsProduct({{0, 1, 2, 3, 4}, {10000, 100000}})->Unit(benchmark::kMillisecond);
 
 // The medians of the repetitions (the single run without them), side by side.
 void closingLine(const bench::CpuTimes& times) {

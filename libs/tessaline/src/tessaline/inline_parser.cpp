@@ -219,6 +219,7 @@ class Parser {
     std::vector<NextAnswer>& nextOf_ = (*scratch_).nextOf;
     // Every "(" a scan for a closer passed, in order, with its closer.
     std::vector<ParenPair>& parenPairs_ = (*scratch_).parenPairs;
+    std::size_t parenCursor_ = 0;
     BracketScanMemo bracketMemo_;
 
     char16_t at(qsizetype i) const { return t_[i].unicode(); }
@@ -392,9 +393,15 @@ class Parser {
     // it passes (a pair depends only on the text after its "("), and the links of a text ask at rising
     // places, so each unit is read about once.
     qsizetype matchingParen(qsizetype open) {
-        const auto known = std::partition_point(parenPairs_.begin(), parenPairs_.end(),
-                                                [&](const ParenPair& p) { return p.open < open; });
-        if (known != parenPairs_.end() && known->open == open) return known->close;
+        // Asked at rising places, the pair is found from where the last question stopped.
+        if (parenCursor_ > 0 && parenPairs_[parenCursor_ - 1].open >= open)
+            parenCursor_ =
+                std::size_t(std::partition_point(parenPairs_.begin(), parenPairs_.end(),
+                                                 [&](const ParenPair& p) { return p.open < open; }) -
+                            parenPairs_.begin());
+        while (parenCursor_ < parenPairs_.size() && parenPairs_[parenCursor_].open < open) ++parenCursor_;
+        if (parenCursor_ < parenPairs_.size() && parenPairs_[parenCursor_].open == open)
+            return parenPairs_[parenCursor_].close;
         // Pairs are kept only while they stay in order.
         const bool keep = parenPairs_.empty() || parenPairs_.back().open < open;
         const std::size_t first = parenPairs_.size();
