@@ -115,6 +115,7 @@ TEST(MarkdownBlocks, FencesAndFormulasLookForTheirClosingLine) {
     const BlockCase cases[] = {
         {u"```\na\n```\nb\n```\n", "fencedCode[0,10) paragraph[10,16)"},
         {u"a ```\nb\n```\n", "paragraph[0,12)"},
+        {u"```\na ```\nb\n", "paragraph[0,12)"},
         {u"x\r```\ny\r```", "paragraph[0,2) fencedCode[2,11)"},
         {u"```\u2028x\u0085```", "fencedCode[0,9)"},
         {u"```\nx\n", "paragraph[0,6)"},
