@@ -15,6 +15,8 @@
 
 #include <QString>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -55,6 +57,31 @@ void ParseTessaline(benchmark::State& state) {
         const auto tree = BlockNode::parseDocument(text, blocks, std::nullopt, reg);
         benchmark::DoNotOptimize(tokens.size() + tree.size());
     }
+    state.SetBytesProcessed(state.iterations() * bigNoteUtf8().size());
+}
+
+// The three stages of the full parse apart, each on the blocks made once: where its time goes.
+void ParseStageBlocks(benchmark::State& state) {
+    const QString& text = bigNote();
+    const ExtensionRegistry& reg = ExtensionRegistry::empty();
+    for (auto _ : state) benchmark::DoNotOptimize(Block::parse(text, reg).size());
+    state.SetBytesProcessed(state.iterations() * bigNoteUtf8().size());
+}
+
+void ParseStageTokens(benchmark::State& state) {
+    const QString& text = bigNote();
+    const ExtensionRegistry& reg = ExtensionRegistry::empty();
+    const auto blocks = Block::parse(text, reg);
+    for (auto _ : state) benchmark::DoNotOptimize(MarkdownToken::tokens(blocks, text, reg).size());
+    state.SetBytesProcessed(state.iterations() * bigNoteUtf8().size());
+}
+
+void ParseStageTree(benchmark::State& state) {
+    const QString& text = bigNote();
+    const ExtensionRegistry& reg = ExtensionRegistry::empty();
+    const auto blocks = Block::parse(text, reg);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BlockNode::parseDocument(text, blocks, std::nullopt, reg).size());
     state.SetBytesProcessed(state.iterations() * bigNoteUtf8().size());
 }
 
@@ -225,11 +252,13 @@ QString pathological(int kind, qsizetype size) {
             const qsizetype depth = size / 6;
             return repeated(QStringLiteral("*a "), depth) + u'x' + repeated(QStringLiteral(" a*"), depth);
         }
-        default: {
+        case 3: {
             QString out;
             for (qsizetype k = 1; out.size() < size; ++k) out += QString(k, u'`') + u'a';
             return out;
         }
+        default:
+            return repeated(QStringLiteral("[a]("), size / 4);
     }
 }
 
@@ -241,12 +270,16 @@ void Pathological(benchmark::State& state) {
         benchmark::DoNotOptimize(Block::parse(text, reg).size());
         benchmark::DoNotOptimize(InlineParser::parse(text, reg).size());
     }
-    static const char* names[] = {"brackets", "star-a-underscore", "deep-emphasis", "distinct-backtick-runs"};
+    static const char* names[] = {"brackets", "star-a-underscore", "deep-emphasis", "distinct-backtick-runs",
+                                  "unclosed-link-targets"};
     state.SetLabel(names[state.range(0)]);
 }
 
 BENCHMARK(ParseTessaline)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseTessalineEditor)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseStageBlocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseStageTokens)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseStageTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseMd4c)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseCmarkGfm)->Unit(benchmark::kMillisecond);
 BENCHMARK(HtmlTessaline)->Unit(benchmark::kMillisecond);
@@ -255,7 +288,7 @@ BENCHMARK(HtmlCmarkGfm)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeystrokeUpdate)->Arg(100)->Arg(5120)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeystrokeUpdateFlat)->Arg(100)->Arg(5120)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeystrokeFullParse)->Arg(100)->Arg(5120)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Pathological)->ArgsProduct({{0, 1, 2, 3}, {10000, 100000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(Pathological)->ArgsProduct({{0, 1, 2, 3, 4}, {10000, 100000}})->Unit(benchmark::kMillisecond);
 
 // The medians of the repetitions (the single run without them), side by side.
 void closingLine(const bench::CpuTimes& times) {
@@ -269,6 +302,9 @@ void closingLine(const bench::CpuTimes& times) {
     };
     ratio("parse, ours / md4c", "ParseTessaline", "ParseMd4c");
     ratio("the editor's parse (blocks and tokens), ours / md4c", "ParseTessalineEditor", "ParseMd4c");
+    ratio("blocks alone, ours / md4c", "ParseStageBlocks", "ParseMd4c");
+    ratio("tokens alone, ours / md4c", "ParseStageTokens", "ParseMd4c");
+    ratio("the styler's tree alone, ours / md4c", "ParseStageTree", "ParseMd4c");
     ratio("parse, ours / cmark-gfm with extensions", "ParseTessaline", "ParseCmarkGfm");
     ratio("HTML, ours / md4c", "HtmlTessaline", "HtmlMd4c");
     ratio("HTML, ours / cmark-gfm with extensions", "HtmlTessaline", "HtmlCmarkGfm");
@@ -283,5 +319,9 @@ void closingLine(const bench::CpuTimes& times) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the application sets it: large freed blocks go back to the system, so a row's cost does not hang on
+    // what the rows before it left in the allocator.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
     return bench::runWithClosingLine(argc, argv, closingLine);
 }

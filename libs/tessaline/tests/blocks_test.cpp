@@ -110,6 +110,56 @@ TEST(MarkdownBlocks, LineRangeAtEachTerminator) {
     }
 }
 
+// A fence or a "$$" line opens a block only when a later line closes it, whatever ends the lines.
+TEST(MarkdownBlocks, FencesAndFormulasLookForTheirClosingLine) {
+    const BlockCase cases[] = {
+        {u"```\na\n```\nb\n```\n", "fencedCode[0,10) paragraph[10,16)"},
+        {u"a ```\nb\n```\n", "paragraph[0,12)"},
+        {u"```\na ```\nb\n", "paragraph[0,12)"},
+        {u"x\r```\ny\r```", "paragraph[0,2) fencedCode[2,11)"},
+        {u"```\u2028x\u0085```", "fencedCode[0,9)"},
+        {u"```\nx\n", "paragraph[0,6)"},
+        {u"p\n```js\nq\n````\nr", "paragraph[0,2) fencedCode[2,15) paragraph[15,16)"},
+        {u"$$\na\n$$\n", "blockLatex[0,8)"},
+        {u"a $$ b\n$$\nc\n", "paragraph[0,12)"},
+        {u"$$\nx\ny $$ z\nafter", "blockLatex[0,12) paragraph[12,17)"},
+        {u"p\n$$\nq\n$$\n", "paragraph[0,2) blockLatex[2,10)"},
+        {u"$$x$$\n$$\n", "blockLatex[0,6) paragraph[6,9)"},
+        {u"```\n$$\n```\n$$", "fencedCode[0,11) paragraph[11,13)"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(dumpBlocks(Block::parse(text, ExtensionRegistry::empty())), c.blocks) << text.toStdString();
+    }
+}
+
+// Line ends, unit counts and searches wherever they fall in a text: at each offset, beside the eight-unit
+// steps the scans take and in the units left after them.
+TEST(MarkdownBlocks, LineEndsAndSearchesAtEveryOffset) {
+    const char16_t terminators[] = {u'\n', u'\r', 0x85, 0x2028, 0x2029};
+    for (qsizetype at = 0; at < 40; ++at) {
+        for (const char16_t t : terminators) {
+            QString text(60, u'a');
+            text[at] = QChar(t);
+            text[at + 10] = u'\t';  // below CR in value, not an end
+            EXPECT_EQ(lineRangeAt(text, 0), (Range{0, at + 1})) << int(t) << " at " << at;
+            const std::vector<Range> lines = splitLines(text);
+            ASSERT_EQ(lines.size(), 2u) << int(t) << " at " << at;
+            EXPECT_EQ(lines[1], (Range{at + 1, 60 - at - 1}));
+        }
+        const QString text = QString(at, u'x') + QStringLiteral("$$\n");
+        EXPECT_EQ(findText(text, u"$$"), at) << at;
+        EXPECT_EQ(findText(text, u"$$", at + 1), -1) << at;
+        EXPECT_EQ(findText(text, u"x$"), at >= 1 ? at - 1 : -1) << at;
+        EXPECT_EQ(countUnit(text, u'$'), 2) << at;
+        EXPECT_EQ(countUnit(text, u'\n'), 1) << at;
+    }
+    EXPECT_EQ(findText(u"ab", u"abc"), -1);
+    EXPECT_EQ(findText(u"aab", u"ab", 1), 1);
+    EXPECT_EQ(findText(u"ab", u"ab", 1), -1);
+    EXPECT_EQ(countUnit(u"", u'a'), 0);
+}
+
 TEST(MarkdownBlocks, LineTests) {
     EXPECT_TRUE(Block::isThematicBreakLine(u"  ***  \n"));
     EXPECT_FALSE(Block::isThematicBreakLine(u"--\n"));

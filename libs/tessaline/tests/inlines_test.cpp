@@ -132,6 +132,83 @@ TEST(MarkdownInlines, DirectiveSpans) {
     }
 }
 
+// The nodes but text of a tree, each without its children and moved by `by`, a node before its children.
+void flatten(const std::vector<InlineNode>& nodes, qsizetype by, std::vector<InlineNode>& out) {
+    for (const InlineNode& n : nodes) {
+        if (n.kind != InlineNode::Kind::Text) {
+            InlineNode head = n.offset(by);
+            head.children.clear();
+            out.push_back(std::move(head));
+        }
+        flatten(n.children, by, out);
+    }
+}
+
+struct Collect final : InlineSink {
+    std::vector<InlineNode> nodes;
+    void take(const InlineNode& node) override { nodes.push_back(node); }
+};
+
+// A walk hands over what the tree holds, in its order; a stretch parsed in place holds the tree moved.
+TEST(MarkdownInlines, WalksAndStretchesAgreeWithTheTree) {
+    const ExtensionRegistry none = ExtensionRegistry::empty(), builtins = test::builtinRegistry(),
+                            directives = test::directiveRegistry();
+    const char16_t* texts[] = {
+        u"plain words only",
+        u"\n",
+        u"*a* **b** ***c*** _d_ __e__",
+        u"[a *b* `c`](u) and [x [y](z) w](v)",
+        u"[a](b(c)d) [e](f(g) [h](i)j) [k](l(",
+        u"[a](b)(c) [d](e\n) [f](\ng) [h](i)",
+        u"((([a](b))) [c](d))",
+        u"![alt *x*](img) ![[embed]] [[name|id]] [[bare]]",
+        u"`code *not* [x](y)` \\* \\[ $x^2$ $$ $5",
+        u"~~s *t*~~ ==h== ~~~x~~~",
+        u"@font(Serif){*in* [l](u)} @color(red){a @color(blue){b}}",
+        u"*a\nb* [l\n](u) `x\ny`",
+        u"*[a](b)* [*c*](d) [`e`](f) [g](`h`)",
+    };
+    for (const ExtensionRegistry* reg : {&none, &builtins, &directives}) {
+        for (const char16_t* raw : texts) {
+            const QString text = QString::fromUtf16(raw);
+            const std::vector<InlineNode> tree = InlineParser::parse(text, *reg);
+            for (const qsizetype shift : {qsizetype(0), qsizetype(7)}) {
+                std::vector<InlineNode> expected;
+                flatten(tree, shift, expected);
+                Collect walked;
+                InlineParser::walk(text, *reg, shift, walked);
+                EXPECT_EQ(walked.nodes, expected) << text.toStdString() << " shift " << shift;
+
+                std::vector<InlineNode> moved;
+                for (const InlineNode& n : tree) moved.push_back(n.offset(shift));
+                EXPECT_EQ(InlineParser::parse(text, *reg, shift), moved)
+                    << text.toStdString() << " shift " << shift;
+            }
+        }
+    }
+}
+
+// A link's target ends at the paren that closes its opening one on the same line.
+TEST(MarkdownInlines, LinkTargetsEndAtTheirClosingParen) {
+    struct Case {
+        const char16_t* text;
+        const char* nodes;
+    };
+    const Case cases[] = {
+        {u"[a](b(c)d)", "link[0,10)(text[1,2))"},
+        {u"[a](b(c)", "text[0,8)"},
+        {u"[a](b) [c](d(e)f) [g](h", "link[0,6)(text[1,2)) text[6,7) link[7,17)(text[8,9)) text[17,23)"},
+        {u"[a](b\nc)", "text[0,8)"},
+        {u"[a](()) [b](c)", "link[0,7)(text[1,2)) text[7,8) link[8,14)(text[9,10))"},
+        {u"[a]((b) [c](d)", "text[0,8) link[8,14)(text[9,10))"},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(dumpInlines(InlineParser::parse(text, ExtensionRegistry::empty())), c.nodes)
+            << text.toStdString();
+    }
+}
+
 int nestingLevels(const std::vector<InlineNode>& nodes) {
     int best = 0;
     for (const auto& n : nodes)

@@ -65,6 +65,28 @@ TEST(MarkdownTokens, DocumentTokensAreMovedToBlockOffsets) {
               "heading[6,11) c[8,11) m[6,7)[7,8) | italic[8,11) c[9,10) m[8,9)[10,11)");
 }
 
+// A note of more blocks than the per-block cache holds is tokenised past it, straight into the list: the
+// same tokens as each block's own, moved to where the block stands.
+TEST(MarkdownTokens, LongNotesTokensAreEachBlocksOwn) {
+    const QString section = QStringLiteral(
+        "# *T* %1\n\np *a* **b** `c` [l](u(v)) \\* ~~s~~ ==h== [[w|i]] ![x](y)\n\n- i\n> q [m](n)\n"
+        "```\nz\n```\n| a |\n|---|\n:::\nc *d*\n:::\n\n");
+    for (const ExtensionRegistry& reg : {ExtensionRegistry::empty(), test::builtinRegistry()}) {
+        QString text;
+        for (int i = 0; i < 700; ++i) text += section.arg(i);
+        const auto blocks = Block::parse(text, reg);
+        ASSERT_GT(blocks.size(), 4096u);
+        std::vector<MarkdownToken> expected;
+        for (const Block& b : blocks)
+            for (const MarkdownToken& t : MarkdownToken::tokensForBlock(
+                     b.kind, QStringView(text).mid(b.range.location, b.range.length), reg))
+                expected.push_back(t.shifted(b.range.location));
+        const auto tokens = MarkdownToken::tokens(blocks, text, reg);
+        EXPECT_GT(tokens.size(), 700u * 8);
+        EXPECT_TRUE(tokens == expected) << dumpTokens({tokens.begin(), tokens.begin() + 40});
+    }
+}
+
 TEST(MarkdownTokens, LineExtent) {
     EXPECT_EQ(MarkdownToken::lineExtent(u"ab\r\ncd", 0).nextStart, 4);
     EXPECT_EQ(MarkdownToken::lineExtent(u"ab\rcd", 0).nextStart, 3);

@@ -11,11 +11,9 @@ namespace tessaline {
 std::vector<Range> splitLines(QStringView text) {
     std::vector<Range> lines;
     const qsizetype n = text.size();
-    lines.reserve(std::size_t(std::count(text.begin(), text.end(), u'\n')) + 1);
-    qsizetype s = 0;
-    while (s < n) {
-        qsizetype e = s;
-        while (e < n && !isLineTerminator(text[e].unicode())) ++e;
+    lines.reserve(std::size_t(countUnit(text, u'\n')) + 1);
+    for (qsizetype s = 0; s < n;) {
+        qsizetype e = scanForward(text, s, isLineTerminator);
         e += terminatorLength(text, e);
         lines.push_back({s, e - s});
         s = e;
@@ -122,112 +120,180 @@ bool Block::isTableDelimiterLine(QStringView line) {
     return true;
 }
 
+namespace {
+
+// The lines of a text read one after another by where they start, each found once: the parse asks for a
+// line and the one after it, then moves on.
+class LineReader {
+  public:
+    explicit LineReader(QStringView text) : text_(text) {}
+
+    // The line starting at `start` (a line start), terminator included.
+    Range at(qsizetype start) {
+        if (start == last_.location && last_.length > 0) return last_;
+        if (start == next_.location && next_.length > 0) {
+            last_ = next_;
+            return last_;
+        }
+        last_ = find(start);
+        return last_;
+    }
+    // The line after `line`; empty at the text's end.
+    Range after(Range line) {
+        if (line.end() >= text_.size()) return {text_.size(), 0};
+        if (next_.location != line.end() || next_.length == 0) next_ = find(line.end());
+        return next_;
+    }
+    QStringView view(Range line) const { return text_.mid(line.location, line.length); }
+
+  private:
+    Range find(qsizetype start) const {
+        qsizetype e = scanForward(text_, start, isLineTerminator);
+        e += terminatorLength(text_, e);
+        return {start, e - start};
+    }
+    QStringView text_;
+    Range last_{-1, 0}, next_{-1, 0};
+};
+
+// The lines of one kind in order, asked for at rising positions: the first that starts after a position.
+class LaterLines {
+  public:
+    void add(Range line) {
+        if (lines_.empty() || lines_.back().location != line.location) lines_.push_back(line);
+    }
+    // The first line starting after `position`, nullptr when none; `position` never falls between calls.
+    const Range* after(qsizetype position) {
+        while (cursor_ < lines_.size() && lines_[cursor_].location <= position) ++cursor_;
+        return cursor_ < lines_.size() ? &lines_[cursor_] : nullptr;
+    }
+
+  private:
+    std::vector<Range> lines_;
+    std::size_t cursor_ = 0;
+};
+
+}  // namespace
+
 std::vector<Block> Block::parse(QStringView text, const ExtensionRegistry& registry) {
     std::vector<Block> blocks;
     if (text.isEmpty()) return blocks;
-    const std::vector<Range> lines = splitLines(text);
-    const qsizetype count = qsizetype(lines.size());
-    auto line = [&](qsizetype i) { return text.mid(lines[i].location, lines[i].length); };
+    const qsizetype n = text.size();
+    // No more blocks than lines: the list is not moved while it grows.
+    blocks.reserve(std::size_t(countUnit(text, u'\n')) + 1);
+    LineReader lines(text);
 
-    // For each line, the next later line that starts with a fence / contains "$$" (-1 when none).
-    std::vector<qsizetype> nextFence(count, -1), nextDollars(count, -1);
-    for (qsizetype i = count - 1, f = -1, d = -1; i >= 0; --i) {
-        nextFence[i] = f;
-        nextDollars[i] = d;
-        const QStringView l = line(i);
-        if (startsWithFence(l)) f = i;
-        if (holdsDollars(l)) d = i;
+    // The lines that start with a fence, and those that hold "$$": found by a search of the whole text.
+    LaterLines fences, dollars;
+    // Only a line's start counts: past a find elsewhere, the search goes on from the next line.
+    for (qsizetype p = findText(text, u"```"); p >= 0;) {
+        const Range line = lineRangeAt(text, p);
+        if (line.location == p) fences.add(line);
+        p = findText(text, u"```", line.end());
     }
-    auto isBlank = [&](qsizetype i) { return trimmed(line(i)).isEmpty(); };
-    auto tableStartsAt = [&](qsizetype i) {
-        return isTableRowLine(line(i)) && i + 1 < count && isTableDelimiterLine(line(i + 1));
+    for (qsizetype p = findText(text, u"$$"); p >= 0;) {
+        const Range line = lineRangeAt(text, p);
+        dollars.add(line);
+        p = findText(text, u"$$", std::max(p + 1, line.end()));
+    }
+
+    auto isBlank = [](QStringView l) { return trimmed(l).isEmpty(); };
+    auto tableStartsAt = [&](Range l) {
+        if (!isTableRowLine(lines.view(l))) return false;
+        const Range next = lines.after(l);
+        return next.length > 0 && isTableDelimiterLine(lines.view(next));
     };
-    auto dollarsOpenAt = [&](qsizetype i) {
-        const QStringView t = trimmed(line(i));
-        return t.startsWith(u"$$") && (holdsDollars(t.mid(2)) || nextDollars[i] != -1);
+    auto dollarsOpenAt = [&](Range l) {
+        const QStringView t = trimmed(lines.view(l));
+        return t.startsWith(u"$$") && (holdsDollars(t.mid(2)) || dollars.after(l.location));
     };
     auto addBlock = [&](BlockKind kind, qsizetype from, qsizetype to) {
-        blocks.push_back({std::move(kind), {lines[from].location, lines[to].end() - lines[from].location}});
+        blocks.push_back({std::move(kind), {from, to - from}});
     };
     using Tag = BlockKind::Tag;
 
-    qsizetype h = 0;
-    while (h < count) {
-        const QStringView l = line(h);
-        if (isBlank(h)) {
-            qsizetype e = h;
-            while (e + 1 < count && isBlank(e + 1)) ++e;
-            addBlock({Tag::Blank, {}}, h, e);
-            h = e + 1;
+    for (qsizetype h = 0; h < n;) {
+        const Range lr = lines.at(h);
+        const QStringView l = lines.view(lr);
+        // Extends the block over the lines after `last` that pass `more`; answers the last line kept.
+        auto extend = [&](Range last, auto more) {
+            for (Range next = lines.after(last); next.length > 0 && more(lines.view(next));
+                 next = lines.after(last))
+                last = lines.at(next.location);
+            return last;
+        };
+        if (isBlank(l)) {
+            const Range e = extend(lr, isBlank);
+            addBlock({Tag::Blank, {}}, h, e.end());
+            h = e.end();
             continue;
         }
-        if (startsWithFence(l) && nextFence[h] != -1) {
-            addBlock({Tag::FencedCode, {}}, h, nextFence[h]);
-            h = nextFence[h] + 1;
-            continue;
+        if (startsWithFence(l)) {
+            if (const Range* close = fences.after(h)) {
+                addBlock({Tag::FencedCode, {}}, h, close->end());
+                h = close->end();
+                continue;
+            }
         }
-        if (isThematicBreakLine(l)) {
-            addBlock({Tag::ThematicBreak, {}}, h, h);
-            ++h;
-            continue;
-        }
-        if (isHeadingLine(l)) {
-            addBlock({Tag::Heading, {}}, h, h);
-            ++h;
+        if (isThematicBreakLine(l) || isHeadingLine(l)) {
+            addBlock({isThematicBreakLine(l) ? Tag::ThematicBreak : Tag::Heading, {}}, h, lr.end());
+            h = lr.end();
             continue;
         }
         if (isBlockquoteLine(l)) {
-            qsizetype e = h;
-            while (e + 1 < count && isBlockquoteLine(line(e + 1))) ++e;
-            addBlock({Tag::Blockquote, {}}, h, e);
-            h = e + 1;
+            const Range e = extend(lr, isBlockquoteLine);
+            addBlock({Tag::Blockquote, {}}, h, e.end());
+            h = e.end();
             continue;
         }
         if (isListItemLine(l)) {
-            qsizetype e = h;
-            while (e + 1 < count && isListItemLine(line(e + 1))) ++e;
-            addBlock({Tag::List, {}}, h, e);
-            h = e + 1;
+            const Range e = extend(lr, isListItemLine);
+            addBlock({Tag::List, {}}, h, e.end());
+            h = e.end();
             continue;
         }
-        if (tableStartsAt(h)) {
-            qsizetype e = h + 1;
-            while (e + 1 < count && isTableRowLine(line(e + 1))) ++e;
-            addBlock({Tag::Table, {}}, h, e);
-            h = e + 1;
+        if (tableStartsAt(lr)) {
+            const Range e = extend(lines.at(lines.after(lr).location), isTableRowLine);
+            addBlock({Tag::Table, {}}, h, e.end());
+            h = e.end();
             continue;
         }
         if (const QStringView t = trimmed(l); t.startsWith(u"$$")) {
             if (holdsDollars(t.mid(2))) {
-                addBlock({Tag::BlockLatex, {}}, h, h);
-                ++h;
+                addBlock({Tag::BlockLatex, {}}, h, lr.end());
+                h = lr.end();
                 continue;
             }
-            if (nextDollars[h] != -1) {
-                addBlock({Tag::BlockLatex, {}}, h, nextDollars[h]);
-                h = nextDollars[h] + 1;
+            if (const Range* close = dollars.after(h)) {
+                addBlock({Tag::BlockLatex, {}}, h, close->end());
+                h = close->end();
                 continue;
             }
         }
         if (const auto* entry = registry.blockEntry(l)) {
-            qsizetype e = h + 1;
-            while (e < count && !line(e).startsWith(entry->fence)) ++e;
-            if (e >= count) e = count - 1;
-            addBlock(BlockKind::ext(entry->id), h, e);
-            h = e + 1;
+            // To the first later line that opens with the fence, else to the text's end.
+            Range e = lr;
+            for (Range next = lines.after(e); next.length > 0; next = lines.after(e)) {
+                e = lines.at(next.location);
+                if (lines.view(e).startsWith(entry->fence)) break;
+            }
+            addBlock(BlockKind::ext(entry->id), h, e.end());
+            h = e.end();
             continue;
         }
-        qsizetype w = h + 1;
-        for (; w < count; ++w) {
-            const QStringView lw = line(w);
-            if (isBlank(w) || isThematicBreakLine(lw) || isHeadingLine(lw) || isBlockquoteLine(lw) ||
+        Range w = lines.after(lr);
+        for (; w.length > 0; w = lines.after(w)) {
+            w = lines.at(w.location);
+            const QStringView lw = lines.view(w);
+            if (isBlank(lw) || isThematicBreakLine(lw) || isHeadingLine(lw) || isBlockquoteLine(lw) ||
                 isListItemLine(lw))
                 break;
-            if (startsWithFence(lw) && nextFence[w] != -1) break;
+            if (startsWithFence(lw) && fences.after(w.location)) break;
             if (tableStartsAt(w) || dollarsOpenAt(w) || registry.blockEntry(lw)) break;
         }
-        addBlock({Tag::Paragraph, {}}, h, w - 1);
-        h = w;
+        const qsizetype end = w.length > 0 ? w.location : n;
+        addBlock({Tag::Paragraph, {}}, h, end);
+        h = end;
     }
     return blocks;
 }

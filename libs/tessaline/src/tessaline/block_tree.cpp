@@ -11,9 +11,7 @@ namespace {
 
 std::vector<InlineNode> parseRange(QStringView text, Range r, const ExtensionRegistry& registry) {
     if (r.length <= 0) return {};
-    std::vector<InlineNode> nodes = InlineParser::parse(text.mid(r.location, r.length), registry);
-    for (InlineNode& n : nodes) n.shift(r.location);
-    return nodes;
+    return InlineParser::parse(text.mid(r.location, r.length), registry, r.location);
 }
 
 std::vector<Range> normalizedScope(const std::vector<Range>& scope, qsizetype textLength) {
@@ -94,13 +92,13 @@ BlockNode listNode(QStringView text, Range block, const std::vector<Range>* scop
     BlockNode node;
     node.kind = BlockNode::Kind::List;
     node.range = block;
-    std::vector<Range> lines;
     auto clip = [&](Range l) { return intersection(l, block); };
     if (!scopes) {
+        node.items.reserve(std::size_t(countUnit(text.mid(block.location, block.length), u'\n')) + 1);
         for (qsizetype at = block.location; at < block.end();) {
             const Range l = clip(lineRangeAt(text, at));
             if (l.length <= 0) break;
-            lines.push_back(l);
+            node.items.push_back(listItem(text, l, registry));
             at = l.end();
         }
     } else {
@@ -110,12 +108,12 @@ BlockNode listNode(QStringView text, Range block, const std::vector<Range>* scop
             for (qsizetype at = meet.location; at < meet.end();) {
                 const Range l = clip(lineRangeAt(text, at));
                 if (l.length <= 0) break;
-                if (lines.empty() || lines.back().location < l.location) lines.push_back(l);
+                if (node.items.empty() || node.items.back().range.location < l.location)
+                    node.items.push_back(listItem(text, l, registry));
                 at = l.end();
             }
         }
     }
-    for (const Range l : lines) node.items.push_back(listItem(text, l, registry));
     return node;
 }
 
@@ -148,20 +146,18 @@ BlockNode extensionNode(QStringView text, const Block& block, bool withInlines,
 BlockNode nodeFor(QStringView text, const Block& b, const std::vector<Range>* scopes, bool withInlines,
                   const ExtensionRegistry& registry) {
     using K = BlockNode::Kind;
+    using T = BlockKind::Tag;
+    // The kinds with a maker of their own are made in place, not made and moved over an empty node.
+    if (b.kind.tag == T::Heading) return headingNode(text, b.range, withInlines, registry);
+    if (b.kind.tag == T::List) return listNode(text, b.range, scopes, registry);
+    if (b.kind.tag == T::Ext) return extensionNode(text, b, withInlines, registry);
     BlockNode node;
     node.range = b.range;
-    using T = BlockKind::Tag;
     switch (b.kind.tag) {
         case T::Paragraph:
         case T::Blockquote:
             node.kind = b.kind.tag == T::Paragraph ? K::Paragraph : K::Blockquote;
             if (withInlines) node.inlines = parseRange(text, b.range, registry);
-            break;
-        case T::Heading:
-            node = headingNode(text, b.range, withInlines, registry);
-            break;
-        case T::List:
-            node = listNode(text, b.range, scopes, registry);
             break;
         case T::FencedCode:
             node.kind = K::CodeBlock;
@@ -178,8 +174,9 @@ BlockNode nodeFor(QStringView text, const Block& b, const std::vector<Range>* sc
         case T::Blank:
             node.kind = K::Blank;
             break;
+        case T::Heading:
+        case T::List:
         case T::Ext:
-            node = extensionNode(text, b, withInlines, registry);
             break;
     }
     return node;

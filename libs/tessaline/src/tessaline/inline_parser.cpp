@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <memory>
 
 namespace tessaline {
@@ -61,6 +60,16 @@ struct DelimRun {
     qsizetype free() const { return rightEdge - leftEdge; }
 };
 
+// A set of ASCII units.
+class AsciiSet {
+  public:
+    void add(char16_t c) { bits_[c >> 6] |= std::uint64_t{1} << (c & 63); }
+    bool has(char16_t c) const { return (bits_[c >> 6] >> (c & 63)) & 1; }
+
+  private:
+    std::uint64_t bits_[2] = {0, 0};
+};
+
 // What a position is already taken by.
 enum Taken : std::uint8_t { kFree = 0, kCode = 1, kEscape = 2, kSpan = 3 };
 
@@ -68,6 +77,15 @@ struct NextAnswer {
     char16_t unit;
     qsizetype from;   // the answer holds for queries in [from, found]
     qsizetype found;  // the first `unit` at or after from (n_ when none)
+};
+
+// A "(" and the ")" that closes it on its line (-1 when none).
+struct ParenPair {
+    qsizetype open, close;
+};
+
+struct CodeRun {
+    qsizetype start, length;
 };
 
 // The working lists of one parse. A parse borrows a set from its thread's pool and hands it back with
@@ -80,9 +98,12 @@ struct Scratch {
     std::vector<Span> spans;
     std::vector<Range> protectedRanges;
     std::vector<NextAnswer> nextOf;
-    std::vector<qsizetype> parenMatch;
+    std::vector<ParenPair> parenPairs;
     std::vector<DelimRun> delimRuns;
     std::vector<std::size_t> stars, lows;
+    std::vector<CodeRun> codeRuns;
+    std::vector<std::size_t> nextSameRun, lastRunOfLength;
+    std::vector<qsizetype> openParens;
 
     void clear() {
         otherStarters.clear();
@@ -92,13 +113,19 @@ struct Scratch {
         spans.clear();
         protectedRanges.clear();
         nextOf.clear();
-        parenMatch.clear();
+        parenPairs.clear();
         delimRuns.clear();
         stars.clear();
         lows.clear();
+        codeRuns.clear();
+        nextSameRun.clear();
+        lastRunOfLength.clear();
+        openParens.clear();
     }
     // Sets grown by one long text are not kept.
-    bool worthKeeping() const { return taken.capacity() <= kKeptUnits; }
+    bool worthKeeping() const {
+        return taken.capacity() <= kKeptUnits && lastRunOfLength.capacity() <= kKeptUnits;
+    }
     static constexpr std::size_t kKeptUnits = 64 * 1024;
 };
 
@@ -129,16 +156,27 @@ class ScratchLease {
     std::unique_ptr<Scratch> set_;
 };
 
-std::vector<InlineNode> parseAt(QStringView t, const ExtensionRegistry& reg, int depth);
-
 class Parser {
   public:
-    Parser(QStringView text, const ExtensionRegistry& registry, int depth)
-        : t_(text), reg_(registry), n_(text.size()), depth_(depth) {}
+    // Every node made holds its positions in the text moved by `shift`.
+    Parser(QStringView text, const ExtensionRegistry& registry, int depth, qsizetype shift)
+        : t_(text), reg_(registry), n_(text.size()), depth_(depth), shift_(shift) {}
 
     std::vector<InlineNode> run() {
         // Text without a unit that any step looks at is one text node.
-        if (!findMarks()) return {textNode({0, n_})};
+        if (!prepare()) {
+            std::vector<InlineNode> whole;
+            whole.push_back(textNode({0, n_}));  // moved in, where a braced list would copy
+            return whole;
+        }
+        std::size_t pos = 0;
+        return build(0, n_, pos, depth_);
+    }
+
+  private:
+    // Runs the steps and sorts the spans; false when the text holds no unit any step looks at.
+    bool prepare() {
+        if (!findMarks()) return false;
         taken_.assign(std::size_t(n_), kFree);
         findCodeSpans();
         findEscapes();
@@ -157,18 +195,17 @@ class Parser {
         } else {
             std::stable_sort(spans_.begin(), spans_.end(), before);
         }
-        std::size_t pos = 0;
-        return build(0, n_, pos, depth_);
+        return true;
     }
 
-  private:
     QStringView t_;
     const ExtensionRegistry& reg_;
     qsizetype n_;
     int depth_;
+    qsizetype shift_;
     ScratchLease scratch_;
     // The units a bracket, dollar, directive or extension span can start with.
-    std::array<bool, 128> asciiStarter_{};
+    AsciiSet asciiStarter_;
     std::vector<char16_t>& otherStarters_ = (*scratch_).otherStarters;
     // Every position of a unit some step looks at ("`", "\\", "*", "_", a line feed or a span's first
     // unit), in order: each step walks these instead of the whole text.
@@ -180,14 +217,15 @@ class Parser {
     // Code spans and escapes, sorted and merged where they meet.
     std::vector<Range>& protectedRanges_ = (*scratch_).protectedRanges;
     std::vector<NextAnswer>& nextOf_ = (*scratch_).nextOf;
-    std::vector<qsizetype>& parenMatch_ = (*scratch_).parenMatch;
-    bool parenReady_ = false;
+    // Every "(" a scan for a closer passed, in order, with its closer.
+    std::vector<ParenPair>& parenPairs_ = (*scratch_).parenPairs;
+    std::size_t parenCursor_ = 0;
     BracketScanMemo bracketMemo_;
 
     char16_t at(qsizetype i) const { return t_[i].unicode(); }
 
     bool startsSpan(char16_t c) const {
-        if (c < 128) return asciiStarter_[c];
+        if (c < 128) return asciiStarter_.has(c);
         return std::find(otherStarters_.begin(), otherStarters_.end(), c) != otherStarters_.end();
     }
 
@@ -195,7 +233,7 @@ class Parser {
     bool findMarks() {
         const auto addStarter = [&](char16_t c) {
             if (c < 128)
-                asciiStarter_[c] = true;
+                asciiStarter_.add(c);
             else
                 otherStarters_.push_back(c);
         };
@@ -204,12 +242,13 @@ class Parser {
             addStarter(it.key());
         for (const auto& entry : reg_.entries)
             if (!entry.open.isEmpty()) addStarter(entry.open[0].unicode());
-        std::array<bool, 128> ascii = asciiStarter_;
-        for (char16_t c : {u'`', u'\\', u'*', u'_', u'\n'}) ascii[c] = true;
+        AsciiSet ascii = asciiStarter_;
+        for (char16_t c : {u'`', u'\\', u'*', u'_', u'\n'}) ascii.add(c);
         bool found = false;
+        const auto* u = reinterpret_cast<const char16_t*>(t_.utf16());
         for (qsizetype i = 0; i < n_; ++i) {
-            const char16_t c = at(i);
-            if (c < 128 ? ascii[c] : (!otherStarters_.empty() && startsSpan(c))) {
+            const char16_t c = u[i];
+            if (c < 128 ? ascii.has(c) : (!otherStarters_.empty() && startsSpan(c))) {
                 marks_.push_back(i);
                 found = found || c != u'\n';
             }
@@ -254,10 +293,7 @@ class Parser {
 
     // Step 1: code spans. A closer is the next run of the opener's length.
     void findCodeSpans() {
-        struct Run {
-            qsizetype start, length;
-        };
-        std::vector<Run> runs;
+        std::vector<CodeRun>& runs = (*scratch_).codeRuns;
         qsizetype resume = 0;
         for (const qsizetype i : marks_) {
             if (i < resume || at(i) != u'`') continue;
@@ -268,18 +304,27 @@ class Parser {
             resume = e;
         }
         if (runs.empty()) return;
-        std::map<qsizetype, std::vector<std::size_t>> byLength;
-        for (std::size_t k = 0; k < runs.size(); ++k) byLength[runs[k].length].push_back(k);
+        // Per run, the next later run of its length (runs.size() when none).
+        std::vector<std::size_t>& nextSame = (*scratch_).nextSameRun;
+        std::vector<std::size_t>& lastOfLength = (*scratch_).lastRunOfLength;
+        qsizetype longest = 0;
+        for (const CodeRun& run : runs) longest = std::max(longest, run.length);
+        lastOfLength.assign(std::size_t(longest) + 1, runs.size());
+        nextSame.resize(runs.size());
+        for (std::size_t k = runs.size(); k-- > 0;) {
+            std::size_t& last = lastOfLength[std::size_t(runs[k].length)];
+            nextSame[k] = last;
+            last = k;
+        }
         for (std::size_t r = 0; r < runs.size();) {
-            const Run open = runs[r];
+            const CodeRun open = runs[r];
             if (open.start + open.length >= n_) break;
-            const auto& same = byLength[open.length];
-            auto it = std::upper_bound(same.begin(), same.end(), r);
-            if (it == same.end()) {
+            const std::size_t closer = nextSame[r];
+            if (closer == runs.size()) {
                 ++r;
                 continue;
             }
-            const Run close = runs[*it];
+            const CodeRun close = runs[closer];
             qsizetype cs = open.start + open.length, ce = close.start;
             const QStringView inner = t_.mid(cs, ce - cs);
             if (inner.size() > 1 && inner.front() == u' ' && inner.back() == u' ' &&
@@ -291,7 +336,7 @@ class Parser {
             mark(s.range, kCode);
             protectedRanges_.push_back(s.range);
             spans_.push_back(std::move(s));
-            r = *it + 1;
+            r = closer + 1;
         }
     }
 
@@ -344,25 +389,42 @@ class Parser {
         return protectedBefore(r.end()) - protectedBefore(r.location);
     }
 
-    // The ")" that closes the "(" at `open` on its line (-1 when none).
+    // The ")" that closes the "(" at `open` on its line (-1 when none). A scan from `open` pairs every "("
+    // it passes (a pair depends only on the text after its "("), and the links of a text ask at rising
+    // places, so each unit is read about once.
     qsizetype matchingParen(qsizetype open) {
-        if (!parenReady_) {
-            parenMatch_.assign(std::size_t(n_), -1);
-            std::vector<qsizetype> stack;
-            for (qsizetype i = 0; i < n_; ++i) {
-                const char16_t u = at(i);
-                if (u == u'\n')
-                    stack.clear();
-                else if (u == u'(')
-                    stack.push_back(i);
-                else if (u == u')' && !stack.empty()) {
-                    parenMatch_[stack.back()] = i;
-                    stack.pop_back();
+        // Asked at rising places, the pair is found from where the last question stopped.
+        if (parenCursor_ > 0 && parenPairs_[parenCursor_ - 1].open >= open)
+            parenCursor_ =
+                std::size_t(std::partition_point(parenPairs_.begin(), parenPairs_.end(),
+                                                 [&](const ParenPair& p) { return p.open < open; }) -
+                            parenPairs_.begin());
+        while (parenCursor_ < parenPairs_.size() && parenPairs_[parenCursor_].open < open) ++parenCursor_;
+        if (parenCursor_ < parenPairs_.size() && parenPairs_[parenCursor_].open == open)
+            return parenPairs_[parenCursor_].close;
+        // Pairs are kept only while they stay in order.
+        const bool keep = parenPairs_.empty() || parenPairs_.back().open < open;
+        const std::size_t first = parenPairs_.size();
+        std::vector<qsizetype>& stack = (*scratch_).openParens;
+        stack.clear();
+        qsizetype found = -1;
+        for (qsizetype i = open; i < n_; ++i) {
+            const char16_t u = at(i);
+            if (u == u'\n') break;
+            if (u == u'(') {
+                stack.push_back(qsizetype(parenPairs_.size()));
+                parenPairs_.push_back({i, -1});
+            } else if (u == u')' && !stack.empty()) {
+                parenPairs_[std::size_t(stack.back())].close = i;
+                stack.pop_back();
+                if (stack.empty()) {
+                    found = i;
+                    break;
                 }
             }
-            parenReady_ = true;
         }
-        return parenMatch_[open];
+        if (!keep) parenPairs_.resize(first);
+        return found;
     }
 
     std::optional<Span> imageEmbedAt(qsizetype p) {
@@ -539,8 +601,14 @@ class Parser {
         }
     }
 
-    InlineNode nodeOf(const Span& s, std::size_t& pos, int depth) {
+    // A span's node without its children.
+    InlineNode headOf(const Span& s) const {
         InlineNode n;
+        setHead(n, s);
+        return n;
+    }
+    // The same written over a node made empty.
+    void setHead(InlineNode& n, const Span& s) const {
         n.range = s.range;
         n.content = s.content;
         n.url = s.url;
@@ -570,38 +638,84 @@ class Parser {
             case Span::Kind::Emphasis:
                 n.kind = InlineNode::Kind::Emphasis;
                 n.content = {};
-                if (depth + 1 >= kMaxInlineDepth) {
-                    const Range inner{s.markers[0].end(), s.markers[1].location - s.markers[0].end()};
-                    if (inner.length > 0) n.children.push_back(textNode(inner));
-                } else {
-                    n.children = build(s.markers[0].end(), s.markers[1].location, pos, depth + 1);
-                }
                 break;
             case Span::Kind::Link:
                 n.kind = InlineNode::Kind::Link;
-                n.children = freshParse(s.content, depth);
                 break;
             case Span::Kind::Ext:
                 n.kind = InlineNode::Kind::Ext;
-                if (s.parsesContent) n.children = freshParse(s.content, depth);
                 break;
         }
-        return n;
+        n.shift(shift_);
     }
 
-    static InlineNode textNode(Range r) {
+    // Emphasis nests the spans between its markers; a link's text and a parsed extension's content are
+    // parsed afresh.
+    static Range innerOf(const Span& s) {
+        return {s.markers[0].end(), s.markers[1].location - s.markers[0].end()};
+    }
+    static bool parsesAfresh(const Span& s) {
+        return s.kind == Span::Kind::Link || (s.kind == Span::Kind::Ext && s.parsesContent);
+    }
+
+    // The span's node with its children, made in `n`.
+    void makeNode(InlineNode& n, const Span& s, std::size_t& pos, int depth) {
+        setHead(n, s);
+        if (s.kind == Span::Kind::Emphasis) {
+            const Range inner = innerOf(s);
+            if (depth + 1 >= kMaxInlineDepth) {
+                if (inner.length > 0) n.children.push_back(textNode(inner));
+            } else {
+                n.children = build(inner.location, inner.end(), pos, depth + 1);
+            }
+        } else if (parsesAfresh(s)) {
+            n.children = freshParse(s.content, depth);
+        }
+    }
+
+  public:
+    // What run() makes, handed to `sink` node by node as build() would order them, text nodes left out.
+    void walk(InlineSink& sink) {
+        if (!prepare()) return;
+        std::size_t pos = 0;
+        walk(0, n_, pos, depth_, sink);
+    }
+
+  private:
+    void walk(qsizetype windowStart, qsizetype windowEnd, std::size_t& pos, int depth, InlineSink& sink) {
+        while (pos < spans_.size()) {
+            const Span& s = spans_[pos];
+            if (s.range.location < windowStart || s.range.end() > windowEnd) break;
+            ++pos;
+            sink.take(headOf(s));
+            if (s.kind == Span::Kind::Emphasis) {
+                if (depth + 1 < kMaxInlineDepth) {
+                    const Range inner = innerOf(s);
+                    walk(inner.location, inner.end(), pos, depth + 1, sink);
+                }
+            } else if (parsesAfresh(s) && s.content.length > 0 && depth + 1 < kMaxInlineDepth) {
+                Parser(t_.mid(s.content.location, s.content.length), reg_, depth + 1,
+                       shift_ + s.content.location)
+                    .walk(sink);
+            }
+            while (pos < spans_.size() && spans_[pos].range.location >= s.range.location &&
+                   spans_[pos].range.end() <= s.range.end())
+                ++pos;
+        }
+    }
+
+    InlineNode textNode(Range r) const {
         InlineNode n;
         n.kind = InlineNode::Kind::Text;
         n.range = r;
+        n.shift(shift_);
         return n;
     }
 
     std::vector<InlineNode> freshParse(Range r, int depth) {
         if (r.length <= 0) return {};
         if (depth + 1 >= kMaxInlineDepth) return {textNode(r)};
-        std::vector<InlineNode> nodes = parseAt(t_.mid(r.location, r.length), reg_, depth + 1);
-        for (InlineNode& n : nodes) shiftInPlace(n, r.location);
-        return nodes;
+        return Parser(t_.mid(r.location, r.length), reg_, depth + 1, shift_ + r.location).run();
     }
 
     // How many nodes build() makes for the window: its outermost spans and the text between them.
@@ -631,7 +745,7 @@ class Parser {
             if (s.range.location < windowStart || s.range.end() > windowEnd) break;
             ++pos;
             if (cursor < s.range.location) out.push_back(textNode({cursor, s.range.location - cursor}));
-            out.push_back(nodeOf(s, pos, depth));
+            makeNode(out.emplace_back(), s, pos, depth);  // `out` holds room for all: the node stays put
             while (pos < spans_.size() && spans_[pos].range.location >= s.range.location &&
                    spans_[pos].range.end() <= s.range.end())
                 ++pos;
@@ -642,15 +756,22 @@ class Parser {
     }
 };
 
-std::vector<InlineNode> parseAt(QStringView t, const ExtensionRegistry& reg, int depth) {
-    if (t.isEmpty()) return {};
-    return Parser(t, reg, depth).run();
-}
-
 }  // namespace
 
 std::vector<InlineNode> InlineParser::parse(QStringView text, const ExtensionRegistry& registry) {
-    return parseAt(text, registry, 0);
+    return parse(text, registry, 0);
+}
+
+std::vector<InlineNode> InlineParser::parse(QStringView text, const ExtensionRegistry& registry,
+                                            qsizetype shift) {
+    if (text.isEmpty()) return {};
+    return Parser(text, registry, 0, shift).run();
+}
+
+void InlineParser::walk(QStringView text, const ExtensionRegistry& registry, qsizetype shift,
+                        InlineSink& sink) {
+    if (text.isEmpty()) return;
+    Parser(text, registry, 0, shift).walk(sink);
 }
 
 bool InlineParser::isLikelyLatex(QStringView content) {

@@ -120,6 +120,7 @@ bool delimiterRow(QStringView text, qsizetype s, qsizetype t) {
 
 std::vector<MarkdownToken> MarkdownToken::tableTokens(QStringView text) {
     std::vector<MarkdownToken> out;
+    if (!text.contains(u'|')) return out;  // every row opens with one
     for (qsizetype s = 0; s < text.size();) {
         const LineExtent l1 = lineExtent(text, s);
         if (tableRow(text, s, l1.contentEnd) && l1.nextStart < text.size()) {
@@ -188,11 +189,11 @@ std::vector<MarkdownToken> MarkdownToken::blockLevelTokens(const BlockKind& kind
     }
 }
 
-void MarkdownToken::appendTokens(const InlineNode& node, std::vector<MarkdownToken>& out) {
+namespace {
+
+// The token of one inline node alone (none for text); its children's come after it.
+void appendNodeToken(const InlineNode& node, std::vector<MarkdownToken>& out) {
     using K = InlineNode::Kind;
-    auto children = [&] {
-        for (const auto& c : node.children) appendTokens(c, out);
-    };
     switch (node.kind) {
         case K::Text:
             return;
@@ -209,12 +210,10 @@ void MarkdownToken::appendTokens(const InlineNode& node, std::vector<MarkdownTok
                                                                   : Tag::BoldItalic;
             const Range content{node.markers[0].end(), node.markers[1].location - node.markers[0].end()};
             out.push_back({{tag, {}}, node.range, content, node.markers});
-            children();
             return;
         }
         case K::Link:
             out.push_back({{Tag::Link, {}}, node.range, node.content, node.markers});
-            children();
             return;
         case K::Image:
             out.push_back({{Tag::ImageLink, {}}, node.range, node.content, node.markers});
@@ -233,9 +232,24 @@ void MarkdownToken::appendTokens(const InlineNode& node, std::vector<MarkdownTok
             return;
         case K::Ext:
             out.push_back({{Tag::ExtensionSpan, node.extensionID}, node.range, node.content, node.markers});
-            children();
             return;
     }
+}
+
+class TokenSink final : public InlineSink {
+  public:
+    explicit TokenSink(std::vector<MarkdownToken>& out) : out_(out) {}
+    void take(const InlineNode& node) override { appendNodeToken(node, out_); }
+
+  private:
+    std::vector<MarkdownToken>& out_;
+};
+
+}  // namespace
+
+void MarkdownToken::appendTokens(const InlineNode& node, std::vector<MarkdownToken>& out) {
+    appendNodeToken(node, out);
+    for (const auto& c : node.children) appendTokens(c, out);
 }
 
 namespace {
@@ -262,21 +276,28 @@ std::size_t entryBytes(const QString& key, const std::vector<MarkdownToken>& tok
     return 64 + std::size_t(key.size()) * sizeof(QChar) + tokens.size() * sizeof(MarkdownToken);
 }
 
+// One block's tokens appended to `out`, moved by `shift`: the block's own, then its inline content's.
+void appendBlockTokens(const BlockKind& kind, QStringView text, const ExtensionRegistry& registry,
+                       qsizetype shift, std::vector<MarkdownToken>& out) {
+    const std::size_t first = out.size();
+    for (const MarkdownToken& t : MarkdownToken::blockLevelTokens(kind, text, registry))
+        out.push_back(t.shifted(shift));
+    if (kind.tag == BlockKind::Tag::FencedCode) return;
+    TokenSink sink(out);
+    if (kind.tag == BlockKind::Tag::Ext) {
+        if (out.size() > first && out[first].contentRange.length > 0) {
+            const Range c = out[first].contentRange.shifted(-shift);
+            InlineParser::walk(text.mid(c.location, c.length), registry, shift + c.location, sink);
+        }
+        return;
+    }
+    InlineParser::walk(text, registry, shift, sink);
+}
+
 std::vector<MarkdownToken> computeBlockTokens(const BlockKind& kind, QStringView text,
                                               const ExtensionRegistry& registry) {
-    std::vector<MarkdownToken> out = MarkdownToken::blockLevelTokens(kind, text, registry);
-    if (kind.tag == BlockKind::Tag::FencedCode) return out;
-    if (kind.tag == BlockKind::Tag::Ext) {
-        if (!out.empty() && out.front().contentRange.length > 0) {
-            const Range c = out.front().contentRange;
-            for (auto& n : InlineParser::parse(text.mid(c.location, c.length), registry)) {
-                n.shift(c.location);
-                MarkdownToken::appendTokens(n, out);
-            }
-        }
-        return out;
-    }
-    for (const auto& n : InlineParser::parse(text, registry)) MarkdownToken::appendTokens(n, out);
+    std::vector<MarkdownToken> out;
+    appendBlockTokens(kind, text, registry, 0, out);
     return out;
 }
 
@@ -325,6 +346,13 @@ std::vector<MarkdownToken> MarkdownToken::tokens(const std::vector<Block>& block
                                                  const ExtensionRegistry& registry) {
     std::vector<MarkdownToken> out;
     out.reserve(blocks.size());  // about one token a block: fewer moves of a long list while it grows
+    if (blocks.size() > kBlockCacheLimit) {
+        // Past the cache, as tokensForBlockInPass goes: each block's tokens straight into the list.
+        for (const Block& b : blocks)
+            appendBlockTokens(b.kind, text.mid(b.range.location, b.range.length), registry, b.range.location,
+                              out);
+        return out;
+    }
     for (const Block& b : blocks) {
         const auto local =
             tokensForBlockInPass(b.kind, text.mid(b.range.location, b.range.length), registry, blocks.size());

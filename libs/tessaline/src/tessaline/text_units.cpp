@@ -2,6 +2,8 @@
 
 #include <QTextBoundaryFinder>
 
+#include <cstdint>
+
 namespace tessaline {
 
 qsizetype terminatorLength(QStringView text, qsizetype i) {
@@ -9,6 +11,40 @@ qsizetype terminatorLength(QStringView text, qsizetype i) {
     const char16_t u = text[i].unicode();
     if (u == u'\r') return (i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
     return isLineTerminator(u) ? 1 : 0;
+}
+
+qsizetype countUnit(QStringView text, char16_t unit) {
+    const auto* u = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype count = 0, i = 0;
+#if defined(__SSE2__)
+    // Eight counts side by side, each matching lane taking one off its count (a match compares as -1),
+    // summed before a count could pass 16 bits.
+    const __m128i want = _mm_set1_epi16(short(unit));
+    while (n - i >= 8) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int round = 0; round < 0x7FFF && n - i >= 8; ++round, i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+            lanes = _mm_sub_epi16(lanes, _mm_cmpeq_epi16(v, want));
+        }
+        alignas(16) std::uint16_t sums[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(sums), lanes);
+        for (const std::uint16_t sum : sums) count += sum;
+    }
+#endif
+    for (; i < n; ++i) count += u[i] == unit;
+    return count;
+}
+
+qsizetype findText(QStringView text, QStringView needle, qsizetype from) {
+    const qsizetype last = text.size() - needle.size();
+    for (qsizetype p = std::max<qsizetype>(from, 0); p <= last; ++p) {
+        // The first unit by the library's wide search, the rest compared in place.
+        p = text.indexOf(needle.front(), p);
+        if (p < 0 || p > last) return -1;
+        if (text.mid(p, needle.size()) == needle) return p;
+    }
+    return -1;
 }
 
 Range lineRangeAt(QStringView text, qsizetype location) {

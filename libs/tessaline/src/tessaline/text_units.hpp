@@ -72,12 +72,38 @@ inline bool blockMayTerminate(const char16_t* u) {
 }
 }  // namespace scan
 
+#if defined(__SSE2__)
+namespace scan {
+// Two bits per unit of the eight at `u`, set where the unit may end a line.
+inline unsigned mayTerminateMask(const char16_t* u) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u));
+    __m128i any = _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(0x0D)), _mm_setzero_si128());
+    any = _mm_or_si128(any, _mm_cmpeq_epi16(v, _mm_set1_epi16(0x85)));
+    any = _mm_or_si128(any, _mm_cmpeq_epi16(_mm_or_si128(v, _mm_set1_epi16(1)), _mm_set1_epi16(0x2029)));
+    return unsigned(_mm_movemask_epi8(any));
+}
+}  // namespace scan
+#endif
+
 // The first unit at or after `from` for which `stop` holds; the text's length when none does.
 template <typename Stop>
 qsizetype scanForward(QStringView text, qsizetype from, Stop stop) {
     const auto* u = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype n = text.size();
     qsizetype i = std::max<qsizetype>(from, 0);
+#if defined(__SSE2__)
+    // Eight units at a time; only the units that may end a line are put to `stop`.
+    for (; n - i >= 8; i += 8) {
+        for (unsigned mask = scan::mayTerminateMask(u + i); mask != 0; mask &= mask - 1) {
+            const qsizetype k = i + __builtin_ctz(mask) / 2;
+            mask &= mask - 1;  // the unit's second bit
+            if (stop(u[k])) return k;
+        }
+    }
+    for (; i < n; ++i)
+        if (stop(u[i])) return i;
+    return n;
+#else
     while (i < n) {
         if (n - i >= scan::kBlock && !scan::blockMayTerminate(u + i)) {
             i += scan::kBlock;
@@ -87,6 +113,7 @@ qsizetype scanForward(QStringView text, qsizetype from, Stop stop) {
             if (stop(u[i])) return i;
     }
     return n;
+#endif
 }
 
 // One past the last unit before `to` for which `stop` holds; 0 when none does.
@@ -104,6 +131,13 @@ qsizetype scanBackward(QStringView text, qsizetype to, Stop stop) {
     }
     return 0;
 }
+
+// How many times `unit` stands in the text.
+qsizetype countUnit(QStringView text, char16_t unit);
+
+// The first place at or after `from` where `needle` (not empty) starts; -1 when none. Made for the short,
+// fixed needles the parsers look for.
+qsizetype findText(QStringView text, QStringView needle, qsizetype from = 0);
 
 // The line holding `location`, its terminator included (the platform's line range).
 Range lineRangeAt(QStringView text, qsizetype location);
