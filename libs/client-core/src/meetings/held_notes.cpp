@@ -138,6 +138,7 @@ std::string body_of(const HeldEdit& edit) {
                 w.text(r.urgency_reason);
                 w.number(e.edited_ms);
             } else {
+                static_assert(std::is_same_v<T, HeldReminderDeletion>);
                 w.body.push_back(static_cast<char>(Kind::reminder_deletion));
                 w.text(e.id);
                 w.number(e.edited_ms);
@@ -240,6 +241,7 @@ bool write_back(sql::Connection& db, const HeldEdit& held) {
                 }
                 return db.run(st::set_placement(e.meeting_id, e.team_id, e.folder_id, words::pending)) == 1;
             } else {
+                static_assert(std::is_same_v<T, HeldReminder> || std::is_same_v<T, HeldReminderDeletion>);
                 namespace rd = reminders::detail;
                 const std::string& id = [&]() -> const std::string& {
                     if constexpr (std::is_same_v<T, HeldReminder>)

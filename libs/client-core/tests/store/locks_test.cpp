@@ -538,3 +538,67 @@ TEST(HeldNotes, EachKindOfEditMadeDuringAnotherProcesssLockSurvivesAKill) {
         c.after(*reopened, path);
     }
 }
+
+// Each kind of held edit reads back as written, with its absent fields absent; a file cut anywhere inside
+// its last record (a kill during the append) gives back every record before it.
+TEST(HeldNotes, EveryKindReadsBackAndACutRecordIsPassedOver) {
+    namespace m = client_core::meetings;
+    client_core::reminders::ReminderDraft full = heldDraft("Send the slides");
+    full.due_time = "09:30";
+    full.completed_at_ms = 1'790'000'300'000;
+    full.list_id = "0190a1b2-0000-7000-8000-0000000000e1";
+    full.urgency_reason = "said twice";
+    client_core::reminders::ReminderDraft bare = heldDraft("Call back");
+    bare.due_date = std::nullopt;
+    bare.urgency = std::nullopt;
+    bare.position = -0.125;
+    const std::vector<m::HeldEdit> edits = {
+        m::HeldNotes{kHeldMeeting, "Standup", std::string("notes\0with a NUL", 16), 1'790'000'000'001, 4},
+        m::HeldEnhanced{kHeldMeeting, "## Summary\n- one", 1'790'000'000'002, 7},
+        m::HeldPlacement{kHeldMeeting, kOtherTeam, std::string(kHeldFolder)},
+        m::HeldPlacement{kHeldMeeting, kHeldTeam, std::nullopt},
+        m::HeldReminder{full, 1'790'000'000'003},
+        m::HeldReminder{bare, 1'790'000'000'004},
+        m::HeldReminderDeletion{kHeldReminder, 1'790'000'000'005},
+    };
+    const auto same = [](const m::HeldEdit& a, const m::HeldEdit& b) {
+        if (a.index() != b.index()) return false;
+        return std::visit(
+            [&](const auto& x) {
+                const auto& y = std::get<std::decay_t<decltype(x)>>(b);
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, m::HeldNotes>)
+                    return std::tie(x.meeting_id, x.title, x.notes, x.edited_ms, x.base_version) ==
+                           std::tie(y.meeting_id, y.title, y.notes, y.edited_ms, y.base_version);
+                else if constexpr (std::is_same_v<T, m::HeldEnhanced>)
+                    return std::tie(x.meeting_id, x.body, x.edited_ms, x.base_version) ==
+                           std::tie(y.meeting_id, y.body, y.edited_ms, y.base_version);
+                else if constexpr (std::is_same_v<T, m::HeldPlacement>)
+                    return std::tie(x.meeting_id, x.team_id, x.folder_id) ==
+                           std::tie(y.meeting_id, y.team_id, y.folder_id);
+                else if constexpr (std::is_same_v<T, m::HeldReminder>)
+                    return x.draft == y.draft && x.edited_ms == y.edited_ms;
+                else if constexpr (std::is_same_v<T, m::HeldReminderDeletion>)
+                    return x.id == y.id && x.edited_ms == y.edited_ms;
+                else
+                    static_assert(sizeof(T) == 0, "a kind of held edit not compared");
+            },
+            a);
+    };
+    TempDir dir;
+    const auto path = dir.file("store.db-held-notes");
+    for (const auto& edit : edits) ASSERT_TRUE(m::append_held_edit(path, edit));
+    auto read = m::read_held_edits(path);
+    ASSERT_EQ(read.size(), edits.size());
+    for (std::size_t i = 0; i < edits.size(); ++i) EXPECT_TRUE(same(read[i], edits[i])) << "edit " << i;
+
+    const auto whole = fs::file_size(path);
+    fs::remove(path);
+    for (std::size_t i = 0; i + 1 < edits.size(); ++i) ASSERT_TRUE(m::append_held_edit(path, edits[i]));
+    const auto before_last = fs::file_size(path);
+    ASSERT_TRUE(m::append_held_edit(path, edits.back()));
+    for (auto size = before_last; size < whole; ++size) {
+        fs::resize_file(path, size);
+        EXPECT_EQ(m::read_held_edits(path).size(), edits.size() - 1) << "cut at " << size;
+    }
+}
