@@ -125,6 +125,23 @@ StoreResult<std::vector<MeetingRecord>> MeetingStore::list() {
     });
 }
 
+StoreResult<void> MeetingStore::each_listed(const std::function<void(const MeetingRecord&)>& take) {
+    return with_connection([&](sql::Connection& db) -> StoreResult<void> {
+        std::optional<MeetingStoreError> failure;
+        db.each(st::list_meetings_last_written_first(), [&](const sql::Row& row) {
+            if (failure) return;
+            auto record = record_from_row(decode::RowReader::read(row, 0));
+            if (!record) {
+                failure = record.error();
+                return;
+            }
+            take(*record);
+        });
+        if (failure) return Err{*failure};
+        return {};
+    });
+}
+
 StoreResult<std::vector<MeetingRecord>> MeetingStore::list_newest(std::uint32_t count) {
     return with_connection([&](sql::Connection& db) -> StoreResult<std::vector<MeetingRecord>> {
         return read_records(db, st::list_newest_meetings(count));
