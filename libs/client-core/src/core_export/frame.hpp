@@ -65,11 +65,30 @@ class Encoded {
     Encoded(Encoded&& other) noexcept : buffer_(std::exchange(other.buffer_, CoreBuffer{0, 0, nullptr})) {}
     Encoded& operator=(Encoded&&) = delete;
     ~Encoded() { release_buffer(buffer_); }
-    std::uint8_t* data() { return buffer_.data; }
     CoreBuffer release() { return std::exchange(buffer_, CoreBuffer{0, 0, nullptr}); }
 
   private:
     CoreBuffer buffer_;
+};
+
+// A core buffer written at its end, grown as it goes (by half again and more, so each byte moves a few
+// times at most); released unless finished.
+class GrowingBuffer {
+  public:
+    GrowingBuffer() = default;
+    GrowingBuffer(const GrowingBuffer&) = delete;
+    GrowingBuffer& operator=(const GrowingBuffer&) = delete;
+    ~GrowingBuffer();
+    // `n` more bytes at the end, not yet written; the pointer holds until the next extend.
+    std::uint8_t* extend(std::size_t n);
+    std::uint8_t* data() { return data_; }
+    std::size_t size() const { return size_; }
+    Encoded finish();
+
+  private:
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
 };
 
 inline std::span<const std::uint8_t> bytes_of(const CoreBuffer& b) {

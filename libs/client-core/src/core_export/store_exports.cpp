@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace client_core::core_export {
 
@@ -46,66 +45,46 @@ StoreResult<std::optional<std::string>> meeting_store_check_integrity(MeetingSto
 StoreResult<std::vector<std::string>> meeting_store_ended_at_open(MeetingStore& self) {
     return self.ended_at_open();
 }
-// Encoded as the rows are read, a record at a time, into blocks reused from the allocator (no copy of the
-// whole list is kept beside its encoding, and a growing buffer is never moved); then laid out once in the
-// returned buffer in `list`'s order (newest first, equal starts in the order written), which a store written
-// oldest first already has, read backwards.
+// Encoded as the rows are read, a record at a time, so that no copy of the whole list is kept beside its
+// encoding; then put in `list`'s order (newest first, equal starts in the order written), which a store
+// written oldest first already has read backwards.
 StoreResult<frame::Encoded> meeting_store_list(MeetingStore& self) {
     namespace codec = core_export::codec;
     struct Placed {
-        const std::uint8_t* at;
+        std::size_t at;
         std::size_t len;
         utils::Timestamp started;
     };
-    constexpr std::size_t kBlock = std::size_t{1} << 20;
-    std::vector<std::unique_ptr<std::uint8_t[]>> blocks;
-    std::size_t used = kBlock;
-    std::vector<std::unique_ptr<std::uint8_t[]>> large;  // records bigger than a block, one each
+    frame::GrowingBuffer out;
+    constexpr std::size_t kCount = 4;
+    out.extend(kCount);
     std::vector<Placed> placed;
-    std::size_t total = 4;
     auto read = self.each_listed([&](const meetings::MeetingRecord& record) {
         const std::size_t len = codec::encoded_size(record, codec::Side::Core);
-        std::uint8_t* at = nullptr;
-        if (len > kBlock / 4) {
-            large.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(len));
-            at = large.back().get();
-        } else {
-            if (kBlock - used < len) {
-                blocks.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(kBlock));
-                used = 0;
-            }
-            at = blocks.back().get() + used;
-            used += len;
-        }
-        codec::Writer w = codec::Writer::into(at, len, codec::Side::Core);
+        codec::Writer w = codec::Writer::into(out.extend(len), len, codec::Side::Core);
         codec::put(w, record);
-        placed.push_back({at, len, record.started_at});
-        total += len;
+        placed.push_back({out.size() - len, len, record.started_at});
     });
     if (!read) return utils::Err{read.error()};
-    std::vector<const Placed*> order;
-    order.reserve(placed.size());
     const bool newest_first = std::adjacent_find(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
                                   return !(b.started < a.started);
                               }) == placed.end();
-    if (newest_first) {
-        for (const Placed& p : placed) order.push_back(&p);
-    } else {
+    frame::GrowingBuffer sorted;
+    frame::GrowingBuffer* result = &out;
+    if (!newest_first) {
         // The order written, then a stable sort by start: `list`'s own.
+        std::vector<const Placed*> order;
+        order.reserve(placed.size());
         for (auto it = placed.rbegin(); it != placed.rend(); ++it) order.push_back(&*it);
         std::stable_sort(order.begin(), order.end(),
                          [](const Placed* a, const Placed* b) { return b->started < a->started; });
+        sorted.extend(kCount);
+        for (const Placed* p : order) std::memcpy(sorted.extend(p->len), out.data() + p->at, p->len);
+        result = &sorted;
     }
-    frame::Encoded out(frame::unwritten_buffer(total));
-    std::uint8_t* to = out.data();
-    codec::Writer count = codec::Writer::into(to, 4, codec::Side::Core);
+    codec::Writer count = codec::Writer::into(result->data(), kCount, codec::Side::Core);
     count.count(placed.size());
-    to += 4;
-    for (const Placed* p : order) {
-        std::memcpy(to, p->at, p->len);
-        to += p->len;
-    }
-    return out;
+    return result->finish();
 }
 StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list_by_ids(
     MeetingStore& self, const std::vector<std::string>& ids) {
