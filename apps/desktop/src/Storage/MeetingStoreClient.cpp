@@ -31,12 +31,19 @@ const Log::Logger& storageLog() {
     return logger;
 }
 
-// The database file exists with mode 0600 before the core opens it, so nobody else can read it.
+// A new database file is made with mode 0600 before the core opens it, so nobody else can read it. A file
+// already there is left as it is until the core has taken it: one it refuses is not even touched.
 void prepareDatabaseFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return;  // the core's open reports what is wrong with the path
-    ::fchmod(fd, 0600);
-    ::close(fd);
+    const int fd = ::open(file.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) ::close(fd);  // EEXIST and the rest: the core's open tells what is wrong with the path
+}
+
+// The mode of a file the core opened, tightened to 0600 where it was wider.
+void tightenDatabaseFile(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & 0777) == 0600) return;
+    if (::chmod(file.c_str(), 0600) != 0)
+        storageLog().error("the store's file mode could not be tightened: {}", Log::pub(std::strerror(errno)));
 }
 
 // "<file>.damaged-20261231T002200Z", with "-2", "-3" … while that name or a companion of it is taken.
@@ -153,6 +160,7 @@ StoreProvider MeetingStoreClient::makeStoreProvider(std::function<std::filesyste
             } catch (...) {
                 throw StorageFailure::fromCurrentException();
             }
+            tightenDatabaseFile(file);
             return store;
         });
     };

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -16,6 +17,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -332,4 +335,93 @@ TEST_F(MeetingStoreClientTest, NewerDamagedAndForeignStoresAreToldApartAndNothin
     EXPECT_EQ(runTask(client.checkIntegrity()), std::nullopt) << "told twice";
     EXPECT_EQ(runTask(client.account()), std::nullopt);
     EXPECT_EQ(client.file(), MeetingStoreClient::storeFile().string());
+}
+
+namespace {
+
+// Each file of a folder with its bytes, mode and times (the change time moves with any metadata change).
+std::map<std::string, std::string> folderState(const fs::path& folder) {
+    std::map<std::string, std::string> state;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        struct stat info {};
+        ::lstat(entry.path().c_str(), &info);
+        std::ostringstream line;
+        line << std::oct << (info.st_mode & 07777) << std::dec << " m" << info.st_mtim.tv_sec << "."
+             << info.st_mtim.tv_nsec << " c" << info.st_ctim.tv_sec << "." << info.st_ctim.tv_nsec << " "
+             << std::hash<std::string>{}(bytesOf(entry.path())) << "/" << bytesOf(entry.path()).size();
+        state[entry.path().filename().string()] = line.str();
+    }
+    return state;
+}
+
+}  // namespace
+
+// A store file the launch refuses keeps its bytes, its mode (even one wider than the store's own), its
+// times and its companions; a file the store takes gets the private mode.
+TEST_F(MeetingStoreClientTest, ARefusedFileAndItsCompanionsAreNotTouched) {
+    const bool haveSqlite = system("command -v sqlite3 >/dev/null 2>&1") == 0;
+    const fs::path folder = root_ / "data" / "Pelmoset";
+    const fs::path file = folder / "pelmoset.sqlite";
+    auto freshClient = [&] {
+        return MeetingStoreClient::live(MeetingStoreClient::makeStoreProvider([folder] {
+            fs::create_directories(folder);
+            return folder;
+        }));
+    };
+    auto writeFile = [](const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    };
+    struct Case {
+        const char* name;
+        bool needsSqlite;
+        std::function<void()> make;
+        StorageFailure::Case refusal;
+    };
+    const std::vector<Case> cases = {
+        {"not a database", false, [&] { writeFile(file, std::string(8192, 'x')); },
+         StorageFailure::Case::corrupted},
+        {"not a database, with the old store's companions", false,
+         [&] {
+             writeFile(file, std::string(1 << 20, 'y'));
+             writeFile(fs::path(file.string() + "-wal"), std::string(4096, '\x01'));
+             writeFile(fs::path(file.string() + "-shm"), std::string(32768, '\0'));
+         },
+         StorageFailure::Case::corrupted},
+        {"a store of a newer version", true,
+         [&] {
+             ASSERT_FALSE(runTask(freshClient().account()));
+             ASSERT_EQ(sqlite3(file, "INSERT INTO __schema_migrations (version) VALUES ('2099-01-01-000001');"
+                                     " SELECT 'ok';"),
+                       "ok\n");
+         },
+         StorageFailure::Case::newerVersion},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsSqlite && !haveSqlite) continue;
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        c.make();
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            fs::permissions(entry.path(), fs::perms(0644));
+            const timespec old[2] = {{1'700'000'000, 0}, {1'700'000'000, 0}};
+            ::utimensat(AT_FDCWD, entry.path().c_str(), old, 0);
+        }
+        const auto before = folderState(folder);
+        std::optional<StorageFailure> refused;
+        try {
+            runTask(freshClient().account());
+        } catch (const StorageFailure& f) {
+            refused = f;
+        }
+        EXPECT_EQ(refused, std::optional(StorageFailure(c.refusal)));
+        EXPECT_EQ(folderState(folder), before);
+    }
+
+    // A store with a wider mode, taken: private from then on.
+    fs::remove_all(folder);
+    ASSERT_FALSE(runTask(freshClient().account()));
+    fs::permissions(file, fs::perms(0644));
+    ASSERT_FALSE(runTask(freshClient().account()));
+    EXPECT_EQ(modeOf(file), 0600);
 }

@@ -97,9 +97,14 @@ inline Utf8Step utf8_step(const std::uint8_t* p, std::size_t n) {
     return {need + 1, true, false};
 }
 
-// The length of the run of ASCII bytes at p[0..n), eight bytes at a time.
+// The length of the run of ASCII bytes at p[0..n), 32 bytes at a time, then eight.
 inline std::size_t ascii_run(const std::uint8_t* p, std::size_t n) {
     std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, p + i, 32);
+        if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u) break;
+    }
     for (; i + 8 <= n; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, p + i, 8);

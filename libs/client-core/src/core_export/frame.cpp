@@ -1,6 +1,7 @@
 // The buffer functions, the contract version and the frame's buffer and failure helpers.
 #include "core_export/frame.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,32 @@ const char* buffer_fault(const CoreBuffer& b) {
 void release_buffer(const CoreBuffer& b) {
     if (const char* fault = buffer_fault(b)) throw std::invalid_argument(fault);
     if (b.capacity > 0) std::free(b.data);
+}
+
+GrowingBuffer::~GrowingBuffer() {
+    std::free(data_);
+}
+
+std::uint8_t* GrowingBuffer::extend(std::size_t n) {
+    if (n > std::numeric_limits<std::size_t>::max() - size_) fatal("memory allocation failed");
+    if (size_ + n > capacity_) {
+        std::size_t grown = std::max<std::size_t>({size_ + n, capacity_ + capacity_ / 2, 4096});
+        void* p = std::realloc(data_, grown);
+        if (!p) fatal("memory allocation failed");
+        data_ = static_cast<std::uint8_t*>(p);
+        capacity_ = grown;
+    }
+    std::uint8_t* at = data_ + size_;
+    size_ += n;
+    return at;
+}
+
+Encoded GrowingBuffer::finish() {
+    if (size_ == 0) return Encoded(unwritten_buffer(0));
+    const CoreBuffer b{capacity_, size_, data_};
+    data_ = nullptr;
+    size_ = capacity_ = 0;
+    return Encoded(b);
 }
 
 OwnedBuffer::~OwnedBuffer() {

@@ -58,6 +58,39 @@ CoreBuffer encoded_buffer(const T& value) {
     return b;
 }
 
+// A result already in its encoding: the call hands its buffer over as it is, with no second copy.
+class Encoded {
+  public:
+    explicit Encoded(CoreBuffer b) : buffer_(b) {}
+    Encoded(Encoded&& other) noexcept : buffer_(std::exchange(other.buffer_, CoreBuffer{0, 0, nullptr})) {}
+    Encoded& operator=(Encoded&&) = delete;
+    ~Encoded() { release_buffer(buffer_); }
+    CoreBuffer release() { return std::exchange(buffer_, CoreBuffer{0, 0, nullptr}); }
+
+  private:
+    CoreBuffer buffer_;
+};
+
+// A core buffer written at its end, grown as it goes (by half again and more, so each byte moves a few
+// times at most); released unless finished.
+class GrowingBuffer {
+  public:
+    GrowingBuffer() = default;
+    GrowingBuffer(const GrowingBuffer&) = delete;
+    GrowingBuffer& operator=(const GrowingBuffer&) = delete;
+    ~GrowingBuffer();
+    // `n` more bytes at the end, not yet written; the pointer holds until the next extend.
+    std::uint8_t* extend(std::size_t n);
+    std::uint8_t* data() { return data_; }
+    std::size_t size() const { return size_; }
+    Encoded finish();
+
+  private:
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 inline std::span<const std::uint8_t> bytes_of(const CoreBuffer& b) {
     return {b.data, static_cast<std::size_t>(b.len)};
 }
@@ -401,7 +434,10 @@ CType_t<K> encode_result(V&& value) {
     } else if constexpr (K == abi::Kind::text) {
         return make_buffer(std::string_view(value));
     } else if constexpr (K == abi::Kind::buf) {
-        return encoded_buffer<R>(value);
+        if constexpr (std::is_same_v<std::decay_t<V>, Encoded>)
+            return value.release();
+        else
+            return encoded_buffer<R>(value);
     } else if constexpr (K == abi::Kind::handle) {
         return new_handle<R>(std::forward<V>(value));
     } else {

@@ -2,6 +2,11 @@
 // operation of the same name and gives back its result or error; the thunks of the entry points follow.
 #include "core_export/store_exports.hpp"
 
+#include "core_export/records_store.hpp"
+
+#include <algorithm>
+#include <cstring>
+
 namespace client_core::core_export {
 
 StoreResult<std::shared_ptr<MeetingStore>> meeting_store_new(const std::string& path) {
@@ -40,8 +45,46 @@ StoreResult<std::optional<std::string>> meeting_store_check_integrity(MeetingSto
 StoreResult<std::vector<std::string>> meeting_store_ended_at_open(MeetingStore& self) {
     return self.ended_at_open();
 }
-StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list(MeetingStore& self) {
-    return self.list();
+// Encoded as the rows are read, a record at a time, so that no copy of the whole list is kept beside its
+// encoding; then put in `list`'s order (newest first, equal starts in the order written), which a store
+// written oldest first already has read backwards.
+StoreResult<frame::Encoded> meeting_store_list(MeetingStore& self) {
+    namespace codec = core_export::codec;
+    struct Placed {
+        std::size_t at;
+        std::size_t len;
+        utils::Timestamp started;
+    };
+    frame::GrowingBuffer out;
+    constexpr std::size_t kCount = 4;
+    out.extend(kCount);
+    std::vector<Placed> placed;
+    auto read = self.each_listed([&](const meetings::MeetingRecord& record) {
+        const std::size_t len = codec::encoded_size(record, codec::Side::Core);
+        codec::Writer w = codec::Writer::into(out.extend(len), len, codec::Side::Core);
+        codec::put(w, record);
+        placed.push_back({out.size() - len, len, record.started_at});
+    });
+    if (!read) return utils::Err{read.error()};
+    const bool newest_first = std::adjacent_find(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+                                  return !(b.started < a.started);
+                              }) == placed.end();
+    frame::GrowingBuffer sorted;
+    frame::GrowingBuffer* result = &out;
+    if (!newest_first) {
+        // The order written, then a stable sort by start: `list`'s own.
+        std::vector<const Placed*> order;
+        order.reserve(placed.size());
+        for (auto it = placed.rbegin(); it != placed.rend(); ++it) order.push_back(&*it);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Placed* a, const Placed* b) { return b->started < a->started; });
+        sorted.extend(kCount);
+        for (const Placed* p : order) std::memcpy(sorted.extend(p->len), out.data() + p->at, p->len);
+        result = &sorted;
+    }
+    codec::Writer count = codec::Writer::into(result->data(), kCount, codec::Side::Core);
+    count.count(placed.size());
+    return result->finish();
 }
 StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list_by_ids(
     MeetingStore& self, const std::vector<std::string>& ids) {

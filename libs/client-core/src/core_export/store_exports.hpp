@@ -2,6 +2,7 @@
 // gives the store operation's result or its declared error.
 #pragma once
 
+#include "core_export/frame.hpp"
 #include "meetings/store.hpp"
 
 #include <cstdint>
@@ -30,7 +31,8 @@ StoreResult<void> meeting_store_delete(MeetingStore& self, const std::string& id
 StoreResult<std::optional<meetings::EnhancedNote>> meeting_store_enhanced_note(MeetingStore& self,
                                                                                const std::string& meeting_id);
 StoreResult<std::vector<meetings::RemoteFolder>> meeting_store_folders(MeetingStore& self);
-StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list(MeetingStore& self);
+// The list of MeetingStore::list, in its encoding.
+StoreResult<frame::Encoded> meeting_store_list(MeetingStore& self);
 StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list_by_ids(
     MeetingStore& self, const std::vector<std::string>& ids);
 StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list_newest(MeetingStore& self,

@@ -1,5 +1,6 @@
 // Meetings as the application keeps them: begin, save, list, place, delete and the counts still to send.
 #include "logging/logging.hpp"
+#include "meetings/held_notes.hpp"
 #include "meetings/ops.hpp"
 #include "meetings/statements.hpp"
 #include "meetings/store.hpp"
@@ -124,6 +125,23 @@ StoreResult<std::vector<MeetingRecord>> MeetingStore::list() {
     });
 }
 
+StoreResult<void> MeetingStore::each_listed(const std::function<void(const MeetingRecord&)>& take) {
+    return with_connection([&](sql::Connection& db) -> StoreResult<void> {
+        std::optional<MeetingStoreError> failure;
+        db.each(st::list_meetings_last_written_first(), [&](const sql::Row& row) {
+            if (failure) return;
+            auto record = record_from_row(decode::RowReader::read(row, 0));
+            if (!record) {
+                failure = record.error();
+                return;
+            }
+            take(*record);
+        });
+        if (failure) return Err{*failure};
+        return {};
+    });
+}
+
 StoreResult<std::vector<MeetingRecord>> MeetingStore::list_newest(std::uint32_t count) {
     return with_connection([&](sql::Connection& db) -> StoreResult<std::vector<MeetingRecord>> {
         return read_records(db, st::list_newest_meetings(count));
@@ -150,15 +168,26 @@ StoreResult<std::vector<MeetingRecord>> MeetingStore::list_by_ids(const std::vec
 
 StoreResult<bool> MeetingStore::place(std::string_view id, std::string_view team_id,
                                       const std::optional<std::string>& folder_id) {
-    return with_connection([&](sql::Connection& db) {
-        return db.transaction([&]() -> StoreResult<bool> {
-            if (folder_id) {
-                auto folder_team = db.value<d::Text>(st::folder_team(*folder_id));
-                if (folder_team && *folder_team != team_id) return false;
-            }
-            return db.run(st::set_placement(id, team_id, folder_id, words::pending)) == 1;
-        });
+    bool locked = false;
+    auto placed = with_connection([&](sql::Connection& db) -> StoreResult<bool> {
+        BriefBusyWait brief(db);
+        try {
+            StoreResult<bool> done = db.transaction([&]() -> StoreResult<bool> {
+                if (folder_id) {
+                    auto folder_team = db.value<d::Text>(st::folder_team(*folder_id));
+                    if (folder_team && *folder_team != team_id) return false;
+                }
+                return db.run(st::set_placement(id, team_id, folder_id, words::pending)) == 1;
+            });
+            if (done.ok()) write_back_held(db, held_notes_file_);
+            return done;
+        } catch (const sql::Error& e) {
+            locked = refused_by_lock(e);
+            throw;
+        }
     });
+    if (locked) hold_edit(held_notes_file_, HeldPlacement{std::string(id), std::string(team_id), folder_id});
+    return placed;
 }
 
 StoreResult<void> MeetingStore::delete_meeting(std::string_view id) {

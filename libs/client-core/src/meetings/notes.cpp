@@ -6,8 +6,6 @@
 #include "meetings/store.hpp"
 #include "utils/ids.hpp"
 
-#include <sqlite3.h>
-
 namespace client_core::meetings {
 
 namespace st = statements;
@@ -15,9 +13,6 @@ namespace d = sql::decode;
 using utils::Err;
 
 namespace {
-
-// How long an edit of the notes waits for another writer's lock before it is held aside.
-constexpr int kNotesBusyWaitMs = 250;
 
 // The edit keeps its base when it was made before the copy last taken from the server; otherwise it goes
 // on top of the version held, which this machine's own sends may have moved on.
@@ -51,11 +46,7 @@ StoreResult<void> MeetingStore::update_notes(std::string_view id, std::string_vi
     sql::Connection& db = **held;
     // Another process's lock refuses the edit after a moment, not after the connection's whole busy wait:
     // the edit is then held aside on disk (held_notes.hpp), and the caller still told of the refusal.
-    struct BusyWait {
-        sqlite3* handle;
-        explicit BusyWait(sqlite3* h) : handle(h) { sqlite3_busy_timeout(handle, kNotesBusyWaitMs); }
-        ~BusyWait() { sqlite3_busy_timeout(handle, sql::Connection::kBusyTimeoutMs); }
-    } busy(db.handle());
+    BriefBusyWait brief(db);
     bool locked = false;
     auto written = ops::guarded([&] {
         try {
@@ -68,22 +59,15 @@ StoreResult<void> MeetingStore::update_notes(std::string_view id, std::string_vi
                 return {};
             });
         } catch (const sql::Error& e) {
-            locked = (e.code() & 0xff) == SQLITE_BUSY || (e.code() & 0xff) == SQLITE_LOCKED;
+            locked = refused_by_lock(e);
             throw;
         }
     });
-    if (locked && !held_notes_file_.empty()) {
-        const HeldNotes edit{std::string(id), std::string(title), std::string(notes), *edited, base_version};
-        if (append_held_notes(held_notes_file_, edit))
-            logging::warn(kLogTarget, "notes the locked store refused were held aside", {{"meeting_id", id}});
-        else
-            logging::error(kLogTarget, "notes the locked store refused could not be held aside",
-                           {{"meeting_id", id}});
-    } else if (written.ok() && !held_notes_file_.empty()) {
-        // The store takes edits again: what was held aside goes in after this one, in order.
-        if (const std::size_t taken = write_held_notes(db, held_notes_file_); taken > 0)
-            logging::info(kLogTarget, "notes held aside written", {{"edits", taken}});
-    }
+    if (locked)
+        hold_edit(held_notes_file_,
+                  HeldNotes{std::string(id), std::string(title), std::string(notes), *edited, base_version});
+    else if (written.ok())
+        write_back_held(db, held_notes_file_);  // in order, after this one
     return written;
 }
 
@@ -101,16 +85,28 @@ StoreResult<void> MeetingStore::update_enhanced(std::string_view id, std::string
         received = lookup((*edits)->received_enhanced_versions, id);
     }
     sql::Connection& db = **held;
-    return ops::guarded([&] {
-        return db.transaction([&]() -> StoreResult<void> {
-            auto stored = db.first<d::I64, d::I64>(st::enhanced_stamp(id));
-            if (!stored) return {};
-            const auto [stamp, version] = *stored;
-            db.run(st::update_enhanced(id, body, edit_version(received, base_version, version),
-                                       ops::next_stamp(*edited, stamp)));
-            return {};
-        });
+    BriefBusyWait brief(db);
+    bool locked = false;
+    auto written = ops::guarded([&] {
+        try {
+            return db.transaction([&]() -> StoreResult<void> {
+                auto stored = db.first<d::I64, d::I64>(st::enhanced_stamp(id));
+                if (!stored) return {};
+                const auto [stamp, version] = *stored;
+                db.run(st::update_enhanced(id, body, edit_version(received, base_version, version),
+                                           ops::next_stamp(*edited, stamp)));
+                return {};
+            });
+        } catch (const sql::Error& e) {
+            locked = refused_by_lock(e);
+            throw;
+        }
     });
+    if (locked)
+        hold_edit(held_notes_file_, HeldEnhanced{std::string(id), std::string(body), *edited, base_version});
+    else if (written.ok())
+        write_back_held(db, held_notes_file_);
+    return written;
 }
 
 StoreResult<std::optional<NotesCopy>> MeetingStore::newer_notes(std::string_view id,

@@ -163,6 +163,13 @@ Query list_meetings() {
     return select(row_columns()).from(kMeetings).where(ne(m("capture_state"), words::recording));
 }
 
+Query list_meetings_last_written_first() {
+    return select(row_columns())
+        .from(kMeetings)
+        .where(ne(m("capture_state"), words::recording))
+        .order_by({desc(m("rowid"))});
+}
+
 Query list_newest_meetings(std::uint32_t count) {
     return select(row_columns())
         .from(kMeetings)

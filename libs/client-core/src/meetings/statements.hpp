@@ -19,6 +19,7 @@ using OptText = std::optional<std::string>;
 
 // Meeting reads.
 Query list_meetings();                     // the 18 row columns of every meeting not being recorded, unordered
+Query list_meetings_last_written_first();  // the same, the last row written first (no sort: the table backwards)
 // The same columns, newest first and equal starts in the order written, at most `count`.
 Query list_newest_meetings(std::uint32_t count);
 Query listed_meeting(std::string_view id);

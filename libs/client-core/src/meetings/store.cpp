@@ -98,14 +98,25 @@ std::optional<MeetingStoreError> open_locked(const std::string& path, std::uniqu
 
 // Reads the file's first page as it stands, without its log and writing nothing (not even a log index): a
 // file that is no database is reported before a connection that may write opens it.
-std::optional<sql::Error> no_database(const std::string& path) {
+// Why the file at `path` is refused before anything opens it for writing, read without changing a byte,
+// its mode or its companions: no database at all, or one a newer build migrated. None when it may open.
+std::optional<MeetingStoreError> refused_unread(const std::string& path) {
     std::error_code error;
     if (path == ":memory:" || std::filesystem::file_size(path, error) == 0 || error) return std::nullopt;
     try {
         auto conn = sql::Connection::open_unchanging(path);
         conn->value<sql::decode::I64>({"SELECT COUNT(*) FROM sqlite_master", {}});
+        auto unknown = conn->unknown_migrations(schema::migrations());
+        if (!unknown.empty()) {
+            logging::error(kLogTarget, "the meeting store was written by a newer version",
+                           {{"migration", unknown.back()}});
+            return MeetingStoreError::newer_version("unknown migration " + unknown.back());
+        }
     } catch (const sql::Error& e) {
-        if (e.code() == SQLITE_NOTADB) return e;
+        if (e.code() == SQLITE_NOTADB) {
+            logging::error(kLogTarget, "could not migrate the meeting store");
+            return MeetingStoreError::from_migration_error(e);
+        }
     }
     return std::nullopt;
 }
@@ -171,10 +182,7 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
             MeetingStoreError{MeetingStoreError::Kind::StorageUnavailable, "unable to open database file"}};
     }
 
-    if (auto refused = no_database(path)) {
-        logging::error(kLogTarget, "could not migrate the meeting store");
-        return utils::Err{MeetingStoreError::from_migration_error(*refused)};
-    }
+    if (auto refused = refused_unread(path)) return utils::Err{std::move(*refused)};
 
     std::unique_ptr<sql::Connection> conn;
     std::optional<StoreFileLock> file_lock;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -50,6 +51,13 @@ inline std::int64_t edit_time(std::int64_t now, std::int64_t stored) {
     std::int64_t next = stored == std::numeric_limits<std::int64_t>::max() ? stored : stored + 1;
     return now > next ? now : next;
 }
+
+// The writes of a checked draft (a new reminder, or an edit of a live one, at `now`) and of a deletion,
+// inside the caller's transaction; a refusal for a deleted or missing reminder or an unknown team.
+void write_draft(sql::Connection& conn, const ReminderDraft& draft, std::int64_t now);
+void write_deletion(sql::Connection& conn, std::string_view id, std::int64_t now);
+// The stored reminder's change time, tombstones included; none for a reminder not stored.
+std::optional<std::int64_t> changed_at(sql::Connection& conn, std::string_view id);
 
 // A local change keeps "accepting" and otherwise writes "pending".
 inline std::string_view kept_sync_state(std::string_view stored) {

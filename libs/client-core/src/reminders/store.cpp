@@ -1,6 +1,7 @@
 #include "reminders/store.hpp"
 
 #include "json/json.hpp"
+#include "meetings/held_notes.hpp"
 #include "reminders/locked.hpp"
 #include "reminders/rules.hpp"
 #include "reminders/statements.hpp"
@@ -55,6 +56,41 @@ ReminderRow read_back(sql::Connection& conn, std::string_view id) {
 }
 
 }  // namespace
+
+void write_draft(sql::Connection& conn, const ReminderDraft& r, std::int64_t now) {
+    namespace st = statements;
+    namespace d = sql::decode;
+    auto facts = conn.first<d::Text, d::OptI64, d::Bool, d::I64, d::Text>(st::reminder_sync_facts(r.id));
+    ReminderRow write = row_from_draft(r);
+    if (!facts) {
+        require_team(conn, r.team_id);
+        conn.run(st::insert_reminder(write, st::kPending, now));
+        return;
+    }
+    const auto& [sync_state, version, deleted, updated_at_ms, team_id] = *facts;
+    if (deleted) refuse(ReminderError::Kind::NotFound);
+    if (r.team_id != team_id) require_team(conn, r.team_id);
+    auto stored_urgency = conn.value<d::OptText>(st::reminder_urgency(r.id)).value_or(std::nullopt);
+    if (stored_urgency != r.urgency) write.urgency_reason.clear();
+    conn.run(st::edit_reminder(write, kept_sync_state(sync_state), edit_time(now, updated_at_ms)));
+}
+
+void write_deletion(sql::Connection& conn, std::string_view id, std::int64_t now) {
+    namespace st = statements;
+    namespace d = sql::decode;
+    auto facts = conn.first<d::Text, d::OptI64, d::Bool, d::I64, d::Text>(st::reminder_sync_facts(id));
+    if (!facts || std::get<2>(*facts)) refuse(ReminderError::Kind::NotFound);
+    const auto& [sync_state, version, deleted, updated_at_ms, team_id] = *facts;
+    conn.run(st::tombstone_reminder(id, kept_sync_state(sync_state), edit_time(now, updated_at_ms)));
+}
+
+std::optional<std::int64_t> changed_at(sql::Connection& conn, std::string_view id) {
+    namespace d = sql::decode;
+    auto facts =
+        conn.first<d::Text, d::OptI64, d::Bool, d::I64, d::Text>(statements::reminder_sync_facts(id));
+    if (!facts) return std::nullopt;
+    return std::get<3>(*facts);
+}
 }  // namespace detail
 
 std::optional<std::string> source_meeting_id(const std::optional<std::string>& kind,
@@ -149,27 +185,22 @@ utils::Result<ReminderRecord, ReminderError> MeetingStore::save_reminder(const R
     const ReminderDraft& r = *checked;
     const std::int64_t now = rd::clock_ms(*this);
 
+    bool refused = false;
     auto row = rd::locked<ReminderRow>(*this, [&](sql::Connection& conn) {
-        return conn.transaction([&] {
-            auto facts =
-                conn.first<d::Text, d::OptI64, d::Bool, d::I64, d::Text>(st::reminder_sync_facts(r.id));
-            ReminderRow write = rd::row_from_draft(r);
-            if (!facts) {
-                rd::require_team(conn, r.team_id);
-                conn.run(st::insert_reminder(write, st::kPending, now));
-            } else {
-                const auto& [sync_state, version, deleted, updated_at_ms, team_id] = *facts;
-                if (deleted) rd::refuse(Kind::NotFound);
-                if (r.team_id != team_id) rd::require_team(conn, r.team_id);
-                auto stored_urgency =
-                    conn.value<d::OptText>(st::reminder_urgency(r.id)).value_or(std::nullopt);
-                if (stored_urgency != r.urgency) write.urgency_reason.clear();
-                conn.run(st::edit_reminder(write, rd::kept_sync_state(sync_state),
-                                           rd::edit_time(now, updated_at_ms)));
-            }
-            return rd::read_back(conn, r.id);
-        });
+        BriefBusyWait brief(conn);
+        try {
+            ReminderRow stored = conn.transaction([&] {
+                rd::write_draft(conn, r, now);
+                return rd::read_back(conn, r.id);
+            });
+            write_back_held(conn, held_notes_file_);
+            return stored;
+        } catch (const sql::Error& e) {
+            refused = refused_by_lock(e);
+            throw;
+        }
     });
+    if (refused) hold_edit(held_notes_file_, HeldReminder{r, now});
     if (!row) return utils::Err{std::move(row).error()};
     return reminders::to_record(*row);
 }
@@ -178,16 +209,19 @@ utils::Result<void, ReminderError> MeetingStore::delete_reminder(std::string_vie
     auto canonical = reminders::canonical_id(id);
     if (!canonical) return utils::Err{std::move(canonical).error()};
     const std::int64_t now = rd::clock_ms(*this);
-    return rd::locked<void>(*this, [&](sql::Connection& conn) {
-        conn.transaction([&] {
-            auto facts =
-                conn.first<d::Text, d::OptI64, d::Bool, d::I64, d::Text>(st::reminder_sync_facts(*canonical));
-            if (!facts || std::get<2>(*facts)) rd::refuse(Kind::NotFound);
-            const auto& [sync_state, version, deleted, updated_at_ms, team_id] = *facts;
-            conn.run(st::tombstone_reminder(*canonical, rd::kept_sync_state(sync_state),
-                                            rd::edit_time(now, updated_at_ms)));
-        });
+    bool refused = false;
+    auto deleted = rd::locked<void>(*this, [&](sql::Connection& conn) {
+        BriefBusyWait brief(conn);
+        try {
+            conn.transaction([&] { rd::write_deletion(conn, *canonical, now); });
+            write_back_held(conn, held_notes_file_);
+        } catch (const sql::Error& e) {
+            refused = refused_by_lock(e);
+            throw;
+        }
     });
+    if (refused) hold_edit(held_notes_file_, HeldReminderDeletion{*canonical, now});
+    return deleted;
 }
 
 utils::Result<std::vector<SuggestionRecord>, ReminderError> MeetingStore::suggestions() {

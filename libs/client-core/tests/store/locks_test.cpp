@@ -389,3 +389,216 @@ TEST(HeldNotes, NotesTypedDuringAnotherProcesssLockSurviveAKill) {
     EXPECT_EQ((*meeting)->notes, "the newest edit");
     EXPECT_FALSE(fs::exists(path + "-held-notes"));
 }
+
+namespace {
+
+constexpr const char* kHeldTeam = "0190a1b2-0000-7000-8000-0000000000aa";
+constexpr const char* kOtherTeam = "0190a1b2-0000-7000-8000-0000000000bb";
+constexpr const char* kHeldFolder = "0190a1b2-0000-7000-8000-0000000000f1";
+constexpr const char* kHeldReminder = "0190a1b2-0000-7000-8000-0000000000d1";
+
+client_core::reminders::ReminderDraft heldDraft(const std::string& title) {
+    client_core::reminders::ReminderDraft draft;
+    draft.id = kHeldReminder;
+    draft.team_id = kHeldTeam;
+    draft.title = title;
+    draft.note = "from the standup";
+    draft.due_date = "2027-01-04";
+    draft.position = 2.5;
+    draft.urgency = "high";
+    return draft;
+}
+
+std::optional<std::string> columnOf(const std::string& path, const std::string& query) {
+    auto conn = raw(path);
+    auto row = conn->first<sql::decode::OptText>({query, {}});
+    return row ? std::get<0>(*row) : std::nullopt;
+}
+
+}  // namespace
+
+// Every kind of edit the person makes while another process holds the store's exclusive lock is refused at
+// once, held aside in the order made, and written at the next open even after a kill.
+TEST(HeldNotes, EachKindOfEditMadeDuringAnotherProcesssLockSurvivesAKill) {
+    using Draft = client_core::reminders::ReminderDraft;
+    // Whether the edit was refused, and soon: the store's whole busy wait would let the kill come first.
+    const auto refusedAtOnce = [](auto&& edit) {
+        const auto started = std::chrono::steady_clock::now();
+        const bool refused = !edit().ok();
+        if (!refused || std::chrono::steady_clock::now() - started > std::chrono::seconds(2)) ::_exit(2);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(meetings::MeetingStore&)> before;  // with the store to itself
+        std::function<void(meetings::MeetingStore&)> during;  // in the process killed during the lock
+        std::function<void(meetings::MeetingStore&, const std::string&)> after;
+    };
+    const auto withReminder = [](meetings::MeetingStore& store) {
+        ASSERT_TRUE(store.save_reminder(heldDraft("Send the slides")).ok());
+    };
+    const std::vector<Case> cases = {
+        {"the AI note, edited twice", nullptr,
+         [&](meetings::MeetingStore& store) {
+             for (int n = 1; n <= 2; ++n)
+                 refusedAtOnce([&] {
+                     return store.update_enhanced(kHeldMeeting, "AI note, edit " + std::to_string(n),
+                                                  Timestamp::from_unix_millis(1'790'000'100'000 + n), 0);
+                 });
+         },
+         [](meetings::MeetingStore&, const std::string& path) {
+             EXPECT_EQ(columnOf(path, "SELECT enhanced_body FROM meetings"), "AI note, edit 2");
+         }},
+        {"the meeting moved to another team's folder", nullptr,
+         [&](meetings::MeetingStore& store) {
+             refusedAtOnce([&] { return store.place(kHeldMeeting, kOtherTeam, std::string(kHeldFolder)); });
+         },
+         [](meetings::MeetingStore&, const std::string& path) {
+             EXPECT_EQ(columnOf(path, "SELECT team_id || ' ' || folder_id || ' ' || placement_sync_state"
+                                      " FROM meetings"),
+                       std::string(kOtherTeam) + " " + kHeldFolder + " pending");
+         }},
+        {"a reminder written, renamed, then completed", nullptr,
+         [&](meetings::MeetingStore& store) {
+             Draft draft = heldDraft("Send the slides");
+             refusedAtOnce([&] { return store.save_reminder(draft); });
+             draft.title = "Send the slides and the notes";
+             refusedAtOnce([&] { return store.save_reminder(draft); });
+             draft.completed_at_ms = 1'790'000'300'000;
+             refusedAtOnce([&] { return store.save_reminder(draft); });
+         },
+         [](meetings::MeetingStore& store, const std::string&) {
+             auto listed = store.reminders();
+             ASSERT_TRUE(listed.ok());
+             ASSERT_EQ(listed->size(), 1u);
+             Draft expected = heldDraft("Send the slides and the notes");
+             expected.completed_at_ms = 1'790'000'300'000;
+             const auto& r = listed->front();
+             EXPECT_EQ((Draft{r.id, r.team_id, r.title, r.note, r.due_date, r.due_time, r.completed_at_ms,
+                              r.position, r.list_id, r.urgency, r.urgency_reason}),
+                       expected);
+         }},
+        {"a stored reminder edited", withReminder,
+         [&](meetings::MeetingStore& store) {
+             Draft draft = heldDraft("Send the slides");
+             draft.due_time = "09:30";
+             draft.urgency = std::nullopt;
+             refusedAtOnce([&] { return store.save_reminder(draft); });
+         },
+         [](meetings::MeetingStore& store, const std::string&) {
+             auto listed = store.reminders();
+             ASSERT_TRUE(listed.ok());
+             ASSERT_EQ(listed->size(), 1u);
+             EXPECT_EQ(listed->front().due_time, "09:30");
+             EXPECT_EQ(listed->front().urgency, std::nullopt);
+         }},
+        {"a stored reminder deleted", withReminder,
+         [&](meetings::MeetingStore& store) {
+             refusedAtOnce([&] { return store.delete_reminder(kHeldReminder); });
+         },
+         [](meetings::MeetingStore& store, const std::string&) {
+             auto listed = store.reminders();
+             ASSERT_TRUE(listed.ok());
+             EXPECT_TRUE(listed->empty());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto path = dir.file("store.db");
+        {
+            auto store = open_store(path);
+            ASSERT_TRUE(store);
+            ASSERT_TRUE(store
+                            ->begin(kHeldMeeting, "Standup", Timestamp::from_unix_millis(1'790'000'000'000),
+                                    kHeldTeam, std::nullopt)
+                            .ok());
+            {
+                auto held = store->connection();
+                ASSERT_TRUE(held.ok());
+                (**held).execute_batch(std::string("INSERT INTO teams (id, name, color, personal, owner, position)"
+                                                   " VALUES ('") +
+                                       kHeldTeam + "', 'Team', 1, 0, 1, 1), ('" + kOtherTeam +
+                                       "', 'Other', 2, 0, 1, 2)");
+            }
+            ASSERT_TRUE(store->upsert_folder({kHeldFolder, kOtherTeam, "Plans", 3}).ok());
+            if (c.before) c.before(*store);
+        }
+        sqlite3* lock = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &lock), SQLITE_OK);
+        editThenKill(
+            path, [&] { ASSERT_EQ(sqlite3_exec(lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK); },
+            c.during);
+        EXPECT_TRUE(fs::exists(path + "-held-notes"));
+        sqlite3_exec(lock, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(lock);
+
+        auto reopened = open_store(path);
+        ASSERT_TRUE(reopened);
+        EXPECT_FALSE(fs::exists(path + "-held-notes"));
+        c.after(*reopened, path);
+    }
+}
+
+// Each kind of held edit reads back as written, with its absent fields absent; a file cut anywhere inside
+// its last record (a kill during the append) gives back every record before it.
+TEST(HeldNotes, EveryKindReadsBackAndACutRecordIsPassedOver) {
+    namespace m = client_core::meetings;
+    client_core::reminders::ReminderDraft full = heldDraft("Send the slides");
+    full.due_time = "09:30";
+    full.completed_at_ms = 1'790'000'300'000;
+    full.list_id = "0190a1b2-0000-7000-8000-0000000000e1";
+    full.urgency_reason = "said twice";
+    client_core::reminders::ReminderDraft bare = heldDraft("Call back");
+    bare.due_date = std::nullopt;
+    bare.urgency = std::nullopt;
+    bare.position = -0.125;
+    const std::vector<m::HeldEdit> edits = {
+        m::HeldNotes{kHeldMeeting, "Standup", std::string("notes\0with a NUL", 16), 1'790'000'000'001, 4},
+        m::HeldEnhanced{kHeldMeeting, "## Summary\n- one", 1'790'000'000'002, 7},
+        m::HeldPlacement{kHeldMeeting, kOtherTeam, std::string(kHeldFolder)},
+        m::HeldPlacement{kHeldMeeting, kHeldTeam, std::nullopt},
+        m::HeldReminder{full, 1'790'000'000'003},
+        m::HeldReminder{bare, 1'790'000'000'004},
+        m::HeldReminderDeletion{kHeldReminder, 1'790'000'000'005},
+    };
+    const auto same = [](const m::HeldEdit& a, const m::HeldEdit& b) {
+        if (a.index() != b.index()) return false;
+        return std::visit(
+            [&](const auto& x) {
+                const auto& y = std::get<std::decay_t<decltype(x)>>(b);
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, m::HeldNotes>)
+                    return std::tie(x.meeting_id, x.title, x.notes, x.edited_ms, x.base_version) ==
+                           std::tie(y.meeting_id, y.title, y.notes, y.edited_ms, y.base_version);
+                else if constexpr (std::is_same_v<T, m::HeldEnhanced>)
+                    return std::tie(x.meeting_id, x.body, x.edited_ms, x.base_version) ==
+                           std::tie(y.meeting_id, y.body, y.edited_ms, y.base_version);
+                else if constexpr (std::is_same_v<T, m::HeldPlacement>)
+                    return std::tie(x.meeting_id, x.team_id, x.folder_id) ==
+                           std::tie(y.meeting_id, y.team_id, y.folder_id);
+                else if constexpr (std::is_same_v<T, m::HeldReminder>)
+                    return x.draft == y.draft && x.edited_ms == y.edited_ms;
+                else if constexpr (std::is_same_v<T, m::HeldReminderDeletion>)
+                    return x.id == y.id && x.edited_ms == y.edited_ms;
+                else
+                    static_assert(sizeof(T) == 0, "a kind of held edit not compared");
+            },
+            a);
+    };
+    TempDir dir;
+    const auto path = dir.file("store.db-held-notes");
+    for (const auto& edit : edits) ASSERT_TRUE(m::append_held_edit(path, edit));
+    auto read = m::read_held_edits(path);
+    ASSERT_EQ(read.size(), edits.size());
+    for (std::size_t i = 0; i < edits.size(); ++i) EXPECT_TRUE(same(read[i], edits[i])) << "edit " << i;
+
+    const auto whole = fs::file_size(path);
+    fs::remove(path);
+    for (std::size_t i = 0; i + 1 < edits.size(); ++i) ASSERT_TRUE(m::append_held_edit(path, edits[i]));
+    const auto before_last = fs::file_size(path);
+    ASSERT_TRUE(m::append_held_edit(path, edits.back()));
+    for (auto size = before_last; size < whole; ++size) {
+        fs::resize_file(path, size);
+        EXPECT_EQ(m::read_held_edits(path).size(), edits.size() - 1) << "cut at " << size;
+    }
+}

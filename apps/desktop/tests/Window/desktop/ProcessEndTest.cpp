@@ -19,6 +19,8 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -72,7 +74,16 @@ struct Ending {
     const char* name;
 };
 
-void typeThenEnd(Ending ending) {
+// What is typed into the note begun, and how: the title, Return, then the notes, a key every `delayMs`;
+// the end comes `settleMs` after the last key was sent.
+struct Typing {
+    QString title = QStringLiteral("Hangup review");
+    QString notes = QStringLiteral("typed just now");
+    int delayMs = 15;
+    int settleMs = 300;
+};
+
+void typeThenEnd(Ending ending, const Typing& typing = {}) {
     if (qEnvironmentVariableIsEmpty("PELMOSET_KEYRING")) GTEST_SKIP() << "no private keyring";
     for (const char* tool : {"Xvfb", "openbox", "xprop", "xdotool", "sqlite3"})
         if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
@@ -163,15 +174,17 @@ void typeThenEnd(Ending ending) {
     }
     ASSERT_TRUE(began) << "no note began: " << app.process.readAll().toStdString();
     QThread::msleep(1500);  // the new note's page is shown and has the keyboard
-    run(environment, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"),
-                      QStringLiteral("Hangup review")});
+    const QString delay = QString::number(typing.delayMs);
+    run(environment, {QStringLiteral("type"), QStringLiteral("--delay"), delay, typing.title});
     run(environment, {QStringLiteral("key"), QStringLiteral("Return")});
-    run(environment, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"),
-                      QStringLiteral("typed just now")});
+    // A question on the same connection after the keys: once answered, the X server has made every key an
+    // event for the program.
+    run(environment,
+        {QStringLiteral("type"), QStringLiteral("--delay"), delay, typing.notes, QStringLiteral("getmouselocation")});
 
     // The keys have reached the program (the X server takes its connection's unread events with it), and
     // the note's save, a second after the last edit, has not come yet.
-    QThread::msleep(300);
+    QThread::msleep(static_cast<unsigned long>(typing.settleMs));
     const QProcess& ended = ending.target == Ending::Target::program ? app.process : x.process;
     ASSERT_EQ(::kill(static_cast<pid_t>(ended.processId()), ending.signal), 0);
     ASSERT_TRUE(app.process.waitForFinished(20000)) << "still running 20 s after the end";
@@ -191,15 +204,40 @@ void typeThenEnd(Ending ending) {
     client_core::MeetingStore store((folder / "pelmoset.sqlite").string());
     const std::vector<client_core::MeetingRecord> meetings = store.list();
     ASSERT_EQ(meetings.size(), 1u) << output;
-    EXPECT_EQ(meetings.front().title, "Hangup review") << output;
-    EXPECT_NE(meetings.front().notes.find("typed just now"), std::string::npos)
-        << "the notes stored: " << meetings.front().notes << "\n"
-        << output;
+    EXPECT_EQ(meetings.front().title, typing.title.toStdString()) << output;
+    const std::string typed = typing.notes.toStdString();
+    const std::string& stored = meetings.front().notes;
+    // How much of what was typed the store kept, from its start: the figure of a run.
+    std::size_t kept = 0;
+    if (const std::size_t at = stored.find(typed.substr(0, std::min<std::size_t>(typed.size(), 8)));
+        at != std::string::npos)
+        while (kept < typed.size() && at + kept < stored.size() && stored[at + kept] == typed[kept]) ++kept;
+    std::printf("%s: %zu of %zu keys typed stored\n", ending.name, kept, typed.size());
+    EXPECT_NE(stored.find(typed), std::string::npos) << "the notes stored: " << stored << "\n" << output;
     sessions.clear();
 }
 
 TEST(ProcessEnd, SighupAloneWritesWhatWasJustTyped) {
     typeThenEnd({Ending::Target::program, SIGHUP, "SIGHUP"});
+}
+
+// A long paragraph typed at 125 keys a second, then the quit a moment after the last key: every key the
+// program had received is in the note it stores. Off until the quit keeps them: one run in two loses the
+// last 30-odd keys of 1,510 (and with 2,000 or 3,000 keys, a third or half of them), drain or not.
+TEST(ProcessEnd, DISABLED_AQuitAfterFastTypingKeepsEveryKeyReceived) {
+    Typing fast;
+    fast.title = QStringLiteral("Fast typing");
+    fast.notes.clear();
+    const QStringList words = {QStringLiteral("the"),     QStringLiteral("quarterly"), QStringLiteral("plan"),
+                               QStringLiteral("moves"),   QStringLiteral("forward"),   QStringLiteral("once"),
+                               QStringLiteral("everyone"), QStringLiteral("agrees")};
+    for (int n = 0; fast.notes.size() < 1500; ++n)
+        fast.notes += words[n % words.size()] + QString::number(n) + QLatin1Char(' ');
+    fast.notes += QStringLiteral("last");
+    fast.delayMs = 8;
+    // The last keys handed over, not yet taken by an editor behind on a paragraph this long.
+    fast.settleMs = 50;
+    typeThenEnd({Ending::Target::program, SIGTERM, "SIGTERM after 125 keys a second"}, fast);
 }
 
 TEST(ProcessEnd, TheXServerGoneWritesWhatWasJustTyped) {
