@@ -172,7 +172,7 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
         const CoreApiError& error = listing.error();
         if (hands_up_server_errors_and_session_changes(error)) return utils::Err{error};
         logging::warn(kLogTarget, "could not list meetings", {{"error", api::debug_text(error)}});
-        shared.list_answered(&error);
+        shared.list_answered(PulledList::Meetings, &error);
         tell_pull_refused(shared, PulledList::Meetings, true, was_empty);
         return {};
     }
@@ -184,10 +184,10 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
         logging::warn(kLogTarget, "left out listed meetings over the bound of one record",
                       {{"meetings", listed.oversized}});
         const CoreApiError refused = CoreApiError::rejected(200);
-        shared.list_answered(&refused);
+        shared.list_answered(PulledList::Meetings, &refused);
         tell_pull_refused(shared, PulledList::Meetings, true, true);
     } else {
-        shared.list_answered(nullptr);
+        shared.list_answered(PulledList::Meetings, nullptr);
         tell_pull_refused(shared, PulledList::Meetings, false);
     }
 
