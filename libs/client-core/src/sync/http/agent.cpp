@@ -602,6 +602,42 @@ class Exchange {
     CURLcode result_ = CURLE_OK;
 };
 
+namespace {
+
+// Every pool of the process, for end_every_call; once that ran, every pool made after starts ended.
+struct Pools {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<Pool>> pools;
+    bool ended = false;
+};
+
+Pools& pools() {
+    static auto* all = new Pools();  // never destroyed: a core thread may still make an agent at the exit
+    return *all;
+}
+
+void enroll(const std::shared_ptr<Pool>& pool) {
+    Pools& all = pools();
+    std::lock_guard lock(all.mutex);
+    std::erase_if(all.pools, [](const std::weak_ptr<Pool>& p) { return p.expired(); });
+    all.pools.push_back(pool);
+    if (all.ended) pool->cancel();
+}
+
+}  // namespace
+
+void end_every_call() {
+    std::vector<std::shared_ptr<Pool>> live;
+    {
+        Pools& all = pools();
+        std::lock_guard lock(all.mutex);
+        all.ended = true;
+        for (const auto& p : all.pools)
+            if (auto pool = p.lock()) live.push_back(std::move(pool));
+    }
+    for (const auto& pool : live) pool->cancel();
+}
+
 void Pool::enter(Exchange* exchange) {
     {
         std::lock_guard lock(live_mutex_);
@@ -654,6 +690,7 @@ void Answer::interrupt() {
 Agent::Agent(AgentOptions options) : options_(std::move(options)) {
     global_init();
     pool_ = std::make_shared<Pool>(options_);
+    enroll(pool_);
 }
 
 utils::Result<Answer, SendError> Agent::send(Request request) const {

@@ -157,4 +157,8 @@ class Agent {
 // The agent with the production configuration.
 Agent agent();
 
+// For the process's end: cancels every agent of the process (Agent::cancel), and every agent made after,
+// so that no call still under way, or started by the teardown, waits on the server.
+void end_every_call();
+
 }  // namespace client_core::sync::http
