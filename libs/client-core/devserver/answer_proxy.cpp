@@ -197,7 +197,7 @@ void AnswerProxy::serve(int fd) {
         const AnswerShape shape = this->shape();
         const std::string target(request.target());
         const std::string path = target.substr(0, target.find('?'));
-        const bool shaped = shape.mode != AnswerShape::Mode::Pass && request.method() == http::verb::get &&
+        const bool shaped = shape.mode != AnswerShape::Mode::Pass && std::string_view(request.method_string()) == shape.method &&
                             path == shape.path;
         if (shaped) ++shaped_;
 
