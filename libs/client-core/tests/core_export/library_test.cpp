@@ -72,12 +72,15 @@ TEST(LibraryTest, TheEntriesBesideTheOperationsCarryMendedFaults) {
 #define CORE_FUNCTION(name, result_kind, Result, Error, args) entries.insert(#name);
 #define CORE_LISTENER_METHOD(lst, name, appName, args) entries.insert(#lst "_" #name);
 #include "core_export/operations.def"
-    const std::set<std::string> beside = {
-        "meeting_store_ended_at_open",         "meeting_store_kept_damaged_file",
-        "meeting_store_check_integrity",       "wait_for_core_threads",
-        "remote_status_listener_pull_refused", "meeting_store_list_newest",
-        "remote_status_listener_store_full",   "meeting_store_list_by_ids",
-        "end_every_call"};
+    const std::set<std::string> beside = {"meeting_store_ended_at_open",
+                                          "meeting_store_kept_damaged_file",
+                                          "meeting_store_check_integrity",
+                                          "wait_for_core_threads",
+                                          "remote_status_listener_pull_refused",
+                                          "meeting_store_list_newest",
+                                          "remote_status_listener_store_full",
+                                          "meeting_store_list_by_ids",
+                                          "end_every_call"};
     for (const std::string& name : beside) EXPECT_TRUE(entries.contains(name)) << name;
     EXPECT_EQ(entries.size(), 93u + beside.size());
 }

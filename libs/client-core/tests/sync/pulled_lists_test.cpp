@@ -110,8 +110,8 @@ TEST_F(PulledLists, TheRemindersChangesAreReadByTheStrictRules) {
     };
     const std::vector<Case> cases = {
         {"Plain", R"({"reminders":[)" + one + R"(],"suggestions":[],"cursor":3})", 3},
-        {"OtherOrderAndBlanks", " {\n \"cursor\" : 4 ,\"suggestions\" :[ ] , \"reminders\": [ " + one + " ] }\n",
-         4},
+        {"OtherOrderAndBlanks",
+         " {\n \"cursor\" : 4 ,\"suggestions\" :[ ] , \"reminders\": [ " + one + " ] }\n", 4},
         {"OptionalListsNull",
          R"({"reminders":[],"suggestions":[],"lists":null,"move_suggestions":null,"cursor":5})", 5},
         {"UnknownMembersSkipped",
@@ -138,7 +138,8 @@ TEST_F(PulledLists, TheRemindersChangesAreReadByTheStrictRules) {
         SCOPED_TRACE(c.name);
         fake.on("GET", "/reminders", Reply::json(200, c.body));
         auto changes = api_->reminder_changes(session, 0);
-        ASSERT_EQ(changes.ok(), c.cursor.has_value()) << (changes.ok() ? "" : api::debug_text(changes.error()));
+        ASSERT_EQ(changes.ok(), c.cursor.has_value())
+            << (changes.ok() ? "" : api::debug_text(changes.error()));
         if (c.cursor) {
             EXPECT_EQ(changes->cursor, *c.cursor);
         } else {

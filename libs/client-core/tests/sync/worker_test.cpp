@@ -586,7 +586,8 @@ TEST_F(SyncLoop, EachRefusedListWaitsDoublingOrUntilThePersonAsks) {
         std::string name;
         worker::PulledList list;
     };
-    const Case cases[] = {{"Folders", worker::PulledList::Folders}, {"Reminders", worker::PulledList::Reminders}};
+    const Case cases[] = {{"Folders", worker::PulledList::Folders},
+                          {"Reminders", worker::PulledList::Reminders}};
     adopt_account("person-1");
     start(false);
     sync_->set_session(session);
@@ -598,7 +599,8 @@ TEST_F(SyncLoop, EachRefusedListWaitsDoublingOrUntilThePersonAsks) {
             if (folders->refused()) return Err{folders->refusal};
             return std::vector<mt::RemoteFolder>{};
         };
-        core_->reminder_changes = [changes](const api::Session&, std::int64_t) -> api::Outcome<api::ReminderChanges> {
+        core_->reminder_changes = [changes](const api::Session&,
+                                            std::int64_t) -> api::Outcome<api::ReminderChanges> {
             if (changes->refused()) return Err{changes->refusal};
             return api::ReminderChanges{};
         };

@@ -411,8 +411,8 @@ bool take_into(std::vector<T>& into, const std::string& text) {
 }
 
 std::size_t part_items(const api::ReminderChanges& part) {
-    return part.reminders.size() + part.suggestions.size() + part.lists.size() + part.list_suggestions.size() +
-           part.move_suggestions.size();
+    return part.reminders.size() + part.suggestions.size() + part.lists.size() +
+           part.list_suggestions.size() + part.move_suggestions.size();
 }
 
 }  // namespace
@@ -420,8 +420,7 @@ std::size_t part_items(const api::ReminderChanges& part) {
 Outcome<api::ListedChanges> HttpCoreApi::reminder_changes_in_parts(const api::Session& session,
                                                                    std::int64_t since, std::size_t part_size,
                                                                    const api::ReminderParts& take) const {
-    auto sent =
-        answered(send(request(Method::Get, "/reminders?since=" + std::to_string(since), session)));
+    auto sent = answered(send(request(Method::Get, "/reminders?since=" + std::to_string(since), session)));
     if (!sent.ok()) return utils::Err{sent.error()};
     Answer& answer = *sent;
     if (!is_success(answer.status())) return utils::Err{status_error(answer)};
@@ -473,7 +472,8 @@ Outcome<api::ListedChanges> HttpCoreApi::reminder_changes_in_parts(const api::Se
             }
             if (!read_one) return false;
             part_bytes += text.size();
-            if (part_items(part) < std::max<std::size_t>(part_size, 1) && part_bytes < kPartBytes) return true;
+            if (part_items(part) < std::max<std::size_t>(part_size, 1) && part_bytes < kPartBytes)
+                return true;
             return hand();
         },
         [&](const std::string& key, std::string& text) {

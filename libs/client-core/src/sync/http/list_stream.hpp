@@ -158,7 +158,19 @@ class MemberCutter {
     bool ended() const { return state_ == State::Closed; }
 
   private:
-    enum class State { Before, FirstKey, Key, Colon, ValueStart, Array, Value, AfterValue, NextKey, Closed, Failed };
+    enum class State {
+        Before,
+        FirstKey,
+        Key,
+        Colon,
+        ValueStart,
+        Array,
+        Value,
+        AfterValue,
+        NextKey,
+        Closed,
+        Failed
+    };
 
     static bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
     // Whether `c` ends the value under way (a comma or the closing brace outside any string or bracket).

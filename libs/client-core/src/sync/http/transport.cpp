@@ -144,9 +144,10 @@ ArrayRead read_array(Answer& answer, std::size_t limit, std::size_t element_limi
         [&] { return cutter.ended(); });
 }
 
-ArrayRead read_members(Answer& answer, std::size_t limit, std::size_t element_limit, std::string_view what,
-                       const std::function<bool(const std::string& key, std::string& text, bool oversized)>& element,
-                       const std::function<bool(const std::string& key, std::string& text)>& value) {
+ArrayRead read_members(
+    Answer& answer, std::size_t limit, std::size_t element_limit, std::string_view what,
+    const std::function<bool(const std::string& key, std::string& text, bool oversized)>& element,
+    const std::function<bool(const std::string& key, std::string& text)>& value) {
     MemberCutter cutter(element_limit);
     std::size_t repaired = 0;
     bool taken = true;

@@ -177,8 +177,9 @@ ArrayRead read_array(Answer& answer, std::size_t limit, std::size_t element_limi
 // As read_array, for a 2xx answer's body that is one JSON object: each element of a member that is an
 // array goes to `element` with the member's key, and every other member's value whole to `value`; each
 // answers whether it was taken.
-ArrayRead read_members(Answer& answer, std::size_t limit, std::size_t element_limit, std::string_view what,
-                       const std::function<bool(const std::string& key, std::string& text, bool oversized)>& element,
-                       const std::function<bool(const std::string& key, std::string& text)>& value);
+ArrayRead read_members(
+    Answer& answer, std::size_t limit, std::size_t element_limit, std::string_view what,
+    const std::function<bool(const std::string& key, std::string& text, bool oversized)>& element,
+    const std::function<bool(const std::string& key, std::string& text)>& value);
 
 }  // namespace client_core::sync::http

@@ -461,8 +461,8 @@ class Pass {
             suggestions_pulled += part.suggestions.size();
             applied.changed |= stored->changed;
             for (std::string& id : stored->suggested_meeting_ids)
-                if (std::find(applied.suggested_meeting_ids.begin(), applied.suggested_meeting_ids.end(), id) ==
-                    applied.suggested_meeting_ids.end())
+                if (std::find(applied.suggested_meeting_ids.begin(), applied.suggested_meeting_ids.end(),
+                              id) == applied.suggested_meeting_ids.end())
                     applied.suggested_meeting_ids.push_back(std::move(id));
         };
         const auto take = [&](api::ReminderChanges& part) {
