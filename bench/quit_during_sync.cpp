@@ -131,6 +131,7 @@ int runChild(int argc, char** argv, const std::string& kind) {
         deadline.start(std::chrono::minutes(10));
         application.start();
         code = std::max(code, app.exec());
+        client_core::endEveryCall();  // as the application's own quit does
     }
     if (!ProcessEnd::closeCore(std::chrono::seconds(10))) report["error"] = "core threads kept running";
     writeReport(report);

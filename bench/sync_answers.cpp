@@ -14,7 +14,8 @@
 //   for 2 MiB by a ballast file: the meetings stored and whether the disk-full state was told, then the
 //   same after the ballast is deleted and the next pull runs, with no new session or MeetingSync.
 //   refused an hour of sync cycles in virtual time (one a minute) against a meeting list refused with 503:
-//   how many times the list was asked for, and its bytes at the 1 GiB of the list's bound.
+//   how many times the list was asked for, and its bytes at the 1 GiB of the list's bound; then the same
+//   for the folders and for the reminders' changes.
 // `build/dev/bench/bench_sync_answers [list|record|trickle|diskfull|refused]...` (all without arguments;
 // diskfull only with PELMOSET_BENCH_FULL_DIR). The proxy
 // and the fake run in this process; the answers they make are written as they are sent, never held.
@@ -34,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -303,24 +305,31 @@ void disk_full() {
 }
 
 void refused_hour() {
-    CoreApiFake fake;
-    serve_basics(fake);
-    fake.on("GET", "/meetings", Reply::json(503, R"({"error":"unavailable"})"));
-    Store store("refused");
-    auto told = std::make_shared<Told>();
-    auto clock = std::make_shared<test::ManualClock>();
-    auto sync = sync_for(store, fake.base_url(), told, clock);
-    const meetings::Session session{"sess-1", "dev-1"};
-    for (int minute = 0; minute < 60; ++minute) {
-        (void)sync->shared()->cycle(session);
-        clock->advance(60s);
+    // Each list refused in turn, the others answered: how often the refused one is asked for in an hour.
+    for (const char* path : {"/meetings", "/folders", "/reminders"}) {
+        CoreApiFake fake;
+        serve_basics(fake);
+        fake.on("GET", path, Reply::json(503, R"({"error":"unavailable"})"));
+        Store store("refused");
+        auto told = std::make_shared<Told>();
+        auto clock = std::make_shared<test::ManualClock>();
+        auto sync = sync_for(store, fake.base_url(), told, clock);
+        const meetings::Session session{"sess-1", "dev-1"};
+        for (int minute = 0; minute < 60; ++minute) {
+            (void)sync->shared()->cycle(session);
+            clock->advance(60s);
+        }
+        int asked = 0;
+        for (const auto& r : fake.received())
+            if (r.method == "GET" && r.path() == path) ++asked;
+        if (std::string_view(path) == "/meetings") {
+            std::printf("refused an hour of cycles, one a minute: the list asked for %d times (%d GiB at the "
+                        "list's bound)\n",
+                        asked, asked);
+        } else {
+            std::printf("refused an hour of cycles, one a minute: %s asked for %d times\n", path, asked);
+        }
     }
-    int asked = 0;
-    for (const auto& r : fake.received())
-        if (r.method == "GET" && r.path() == "/meetings") ++asked;
-    std::printf(
-        "refused an hour of cycles, one a minute: the list asked for %d times (%d GiB at the list's bound)\n",
-        asked, asked);
 }
 
 }  // namespace

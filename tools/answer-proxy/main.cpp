@@ -1,6 +1,7 @@
 // A proxy on 127.0.0.1 in front of the development server that shapes one path's answers:
-// `pelmoset-answer-proxy --upstream PORT [--port N] [--path /meetings] [--mode pass|trickle|inflate-list|
-// inflate-record] [--rate BYTES_A_SECOND] [--records N] [--record-bytes N] [--note-bytes N] [--team ID]
+// `pelmoset-answer-proxy --upstream PORT [--port N] [--path /meetings] [--method GET] [--mode
+// pass|trickle|inflate-list| inflate-record] [--rate BYTES_A_SECOND] [--records N] [--record-bytes N]
+// [--note-bytes N] [--team ID]
 // [--recorder ID]`. Runs until SIGINT or SIGTERM; prints the bytes it sent when it stops.
 #include "devserver/answer_proxy.hpp"
 
@@ -14,11 +15,12 @@
 namespace {
 
 int usage(const char* problem) {
-    std::fprintf(stderr,
-                 "answer-proxy: %s\nusage: pelmoset-answer-proxy --upstream PORT [--port N] [--path P] "
-                 "[--mode pass|trickle|inflate-list|inflate-record] [--rate N] [--records N] "
-                 "[--record-bytes N] [--note-bytes N] [--team ID] [--recorder ID]\n",
-                 problem);
+    std::fprintf(
+        stderr,
+        "answer-proxy: %s\nusage: pelmoset-answer-proxy --upstream PORT [--port N] [--path P] [--method M] "
+        "[--mode pass|trickle|inflate-list|inflate-record] [--rate N] [--records N] "
+        "[--record-bytes N] [--note-bytes N] [--team ID] [--recorder ID]\n",
+        problem);
     return 2;
 }
 
@@ -55,6 +57,8 @@ int main(int argc, char** argv) {
             }
         } else if (flag == "--path") {
             shape.path = value;
+        } else if (flag == "--method") {
+            shape.method = value;
         } else if (flag == "--team") {
             shape.team_id = value;
         } else if (flag == "--recorder") {

@@ -197,8 +197,8 @@ void AnswerProxy::serve(int fd) {
         const AnswerShape shape = this->shape();
         const std::string target(request.target());
         const std::string path = target.substr(0, target.find('?'));
-        const bool shaped = shape.mode != AnswerShape::Mode::Pass && request.method() == http::verb::get &&
-                            path == shape.path;
+        const bool shaped = shape.mode != AnswerShape::Mode::Pass &&
+                            std::string_view(request.method_string()) == shape.method && path == shape.path;
         if (shaped) ++shaped_;
 
         if (shaped && shape.mode == AnswerShape::Mode::InflateList) {

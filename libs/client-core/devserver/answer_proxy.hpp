@@ -26,7 +26,8 @@ struct AnswerShape {
         InflateRecord,  // one meeting whose notes are `note_bytes` long, then the server's own list
     };
     Mode mode = Mode::Pass;
-    std::string path = "/meetings";  // the GET answers shaped; any other request passes
+    std::string path = "/meetings";  // the answers shaped, of requests of `method`; any other request passes
+    std::string method = "GET";
     std::uint64_t rate = 1;
     std::uint64_t records = 0;
     std::uint64_t record_bytes = 10 * 1024;

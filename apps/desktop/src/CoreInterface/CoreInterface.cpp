@@ -108,6 +108,7 @@ const Expected kChecksums[] = {
     CORE_CHECK_OP(core_version),
     CORE_CHECK_OP(new_id),
     CORE_CHECK_OP(wait_for_core_threads),
+    CORE_CHECK_OP(end_every_call),
     CORE_CHECK_OP(account_api_accept_invitation),
     CORE_CHECK_OP(account_api_accept_invitation_by_id),
     CORE_CHECK_OP(account_api_cancel_invitation),
@@ -207,7 +208,7 @@ const Expected kChecksums[] = {
     CORE_CHECK_OP(meeting_store_new),
     CORE_CHECK_OP(meeting_sync_new),
 };
-static_assert(std::size(kChecksums) == 101, "the interface has 101 checksums");
+static_assert(std::size(kChecksums) == 102, "the interface has 102 checksums");
 
 #undef CORE_CHECK_OP
 #undef CORE_CHECK
@@ -300,6 +301,10 @@ std::string coreVersion() {
 bool waitForCoreThreads(std::chrono::milliseconds timeout) {
     const auto ms = static_cast<std::uint32_t>(std::clamp<std::int64_t>(timeout.count(), 0, UINT32_MAX));
     return coreCall([ms](CoreCallStatus* s) { return coreEntryPoints().wait_for_core_threads(ms, s); }) != 0;
+}
+
+void endEveryCall() {
+    coreCall([](CoreCallStatus* s) { coreEntryPoints().end_every_call(s); });
 }
 
 bool parseUuid(std::string_view text, Uuid& out) {

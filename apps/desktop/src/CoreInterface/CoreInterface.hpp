@@ -227,6 +227,8 @@ std::string newId();
 std::string coreVersion();
 // Waits until no thread of the core runs, at most `timeout`; true when none does.
 bool waitForCoreThreads(std::chrono::milliseconds timeout);
+// Ends every call of the core to the server under way, and fails every later one at once: for the quit.
+void endEveryCall();
 
 using Uuid = std::array<std::uint8_t, 16>;
 // A UUID from hyphenated text in either case; false when the text is no UUID.

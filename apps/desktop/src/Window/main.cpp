@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
         Application application(std::move(instance));
         application.start();
         code = app.exec();
+        // No call to the server holds the teardown: the calls under way end now, later ones at once.
+        client_core::endEveryCall();
     }
     // Before anything static goes: a capture still running stops and hands over its last blocks, then the
     // core's threads (sync, events, upload, live transcription) end with the core objects that run them,

@@ -1,6 +1,7 @@
 #include "core_export/sync_exports.hpp"
 
 #include "audio/encoder.hpp"
+#include "sync/http/agent.hpp"
 #include "utils/threads.hpp"
 
 #include <chrono>
@@ -81,6 +82,10 @@ std::string new_id() {
 
 bool wait_for_core_threads(std::uint32_t timeout_ms) {
     return utils::threads::wait_all_ended(std::chrono::milliseconds(timeout_ms));
+}
+
+void end_every_call() {
+    sync::http::end_every_call();
 }
 
 std::string core_version() {

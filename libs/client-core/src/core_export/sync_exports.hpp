@@ -52,5 +52,8 @@ std::string core_version();
 // Waits, at most `timeout_ms`, until no thread of the core runs; true when none does. The application calls
 // it after releasing its core objects, before it exits.
 bool wait_for_core_threads(std::uint32_t timeout_ms);
+// Ends every call of the core to the server under way, and fails every later one before it is sent: the
+// application calls it as it quits, so that nothing waits on a server that does not answer.
+void end_every_call();
 
 }  // namespace client_core::core_export

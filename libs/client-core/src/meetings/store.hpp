@@ -406,8 +406,9 @@ class MeetingStore {
     utils::Result<void, reminders::ReminderError> settle_closed_move_suggestion(std::string_view id);
     // Pull.
     utils::Result<std::int64_t, reminders::ReminderError> pull_cursor();
+    // Without `write_cursor` the changes are one part of a pull whose cursor is written with its last part.
     utils::Result<reminders::AppliedReminderChanges, reminders::ReminderError> apply_reminder_changes(
-        const reminders::ReminderChanges& changes);
+        const reminders::ReminderChanges& changes, bool write_cursor = true);
 
   private:
     MeetingStore(std::unique_ptr<sql::Connection> connection, utils::Clock clock,

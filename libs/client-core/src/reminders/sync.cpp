@@ -306,7 +306,7 @@ void log_unreadable_due(std::string_view kind, const std::string& id, const std:
 }  // namespace
 
 utils::Result<AppliedReminderChanges, ReminderError> MeetingStore::apply_reminder_changes(
-    const ReminderChanges& changes) {
+    const ReminderChanges& changes, bool write_cursor) {
     const std::int64_t now = rd::clock_ms(*this);
     return rd::locked<AppliedReminderChanges>(*this, [&](sql::Connection& conn) {
         return conn.transaction([&] {
@@ -321,7 +321,7 @@ utils::Result<AppliedReminderChanges, ReminderError> MeetingStore::apply_reminde
                 applied.changed |= rl::apply_pulled_list_suggestion(conn, o);
             for (const auto& o : changes.move_suggestions)
                 applied.changed |= rl::apply_pulled_move_suggestion(conn, o);
-            conn.run(st::write_cursor(changes.cursor));
+            if (write_cursor) conn.run(st::write_cursor(changes.cursor));
             return applied;
         });
     });

@@ -506,3 +506,37 @@ TEST_F(ApiTest, TwoOperationsAtOnceBothComplete) {
 
 }  // namespace
 }  // namespace client_core::api_tests
+
+namespace client_core::api_tests {
+namespace {
+
+// At the process's end an account call under way ends at once, long before its limit, and every call after
+// it, on an object made before or after, fails without being sent. In a child process: it ends every agent.
+TEST(AccountApiAtTheEnd, EveryCallUnderWayEndsAndNoLaterOneIsSent) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            using namespace std::chrono_literals;
+            testing::CoreApiFake fake;
+            testing::Reply slow = testing::Reply::json(200, kAccount);
+            slow.head_delay = 30s;
+            fake.on("GET", "/me", slow);
+            sync::http::AgentOptions options;
+            options.limits.call = 60s;
+            const account::AccountApi before(fake.base_url(), sync::http::Agent(options));
+            std::thread ender([&] {
+                if (fake.wait_for(1)) sync::http::end_every_call();
+            });
+            const auto under_way = before.me(meetings::Session{"sess-1", "dev-1"});
+            ender.join();
+            const account::AccountApi after(fake.base_url(), sync::http::Agent(options));
+            const auto later = after.me(meetings::Session{"sess-1", "dev-1"});
+            const bool ended = !under_way.ok() && under_way.error().kind() == AccountError::Kind::Unreachable;
+            const bool refused = !later.ok() && fake.received().size() == 1;
+            std::_Exit(ended && refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace client_core::api_tests

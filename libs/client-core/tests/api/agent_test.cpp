@@ -294,6 +294,38 @@ TEST(AgentDeadlines, ABodyReadAsItArrivesKeepsTheMinimumRateWithinTheLongLimit) 
     }
 }
 
+// The reader's own time between its reads (storing a part of a list) is not the server's: a body that
+// keeps the rate comes whole however long the reader takes over it.
+TEST(AgentDeadlines, TheReadersOwnTimeCountsForNeitherLimit) {
+    CoreApiFake fake;
+    Reply reply = Reply::empty(200);
+    reply.stream = [](StreamWriter& w) {
+        for (int i = 0; i < 16; ++i)
+            if (!w.send(std::string(300, 'x')) || !w.pause(100ms)) return;
+    };
+    fake.on("GET", "/list", reply);
+    AgentOptions options;
+    options.limits.call = 300ms;
+    options.limits.long_call = 800ms;
+    options.limits.min_rate = 1000;
+    options.limits.rate_window = 300ms;
+    auto answer = Agent(options).send(get(fake.base_url() + "/list"));
+    ASSERT_TRUE(answer.ok());
+    answer->read_as_arriving(1 << 20);
+    std::size_t total = 0;
+    std::vector<char> buffer(64 * 1024);
+    int reads = 0;
+    for (;;) {
+        auto got = answer->read_some(buffer.data(), buffer.size());
+        ASSERT_TRUE(got.ok()) << "the reader's time ended the call after " << total << " bytes";
+        if (*got == 0) break;
+        total += *got;
+        // The reader stores what it read, slowly at first; then it waits on the server again.
+        if (++reads <= 3) std::this_thread::sleep_for(400ms);
+    }
+    EXPECT_EQ(total, 4'800u);
+}
+
 // A cancel ends the call under way at once (its read fails), and every later call fails before it is sent.
 TEST(AgentDeadlines, ACancelEndsTheCallUnderWayAndEveryLaterOne) {
     CoreApiFake fake;

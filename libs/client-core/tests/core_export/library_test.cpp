@@ -52,7 +52,7 @@ TEST(LibraryTest, EveryChecksumIsTheTablesConstant) {
     ++count;                                           \
     EXPECT_EQ(core_export_checksum_##lst##_##name(), checksums::lst##_##name) << #lst "." #name;
 #include "core_export/operations.def"
-    EXPECT_EQ(count, 101);
+    EXPECT_EQ(count, 102);
     // A checksum follows the spelling of its signature.
     EXPECT_NE(client_core::core_export::abi::checksum("meeting_sync.sync_now() -> none void ! void"),
               client_core::core_export::abi::checksum("meeting_sync.sync_now() -> bool bool ! void"));
@@ -62,8 +62,9 @@ TEST(LibraryTest, EveryChecksumIsTheTablesConstant) {
 // a store open found ended, the damaged file it kept aside, the integrity check, the wait for the core's
 // threads before the process ends, a pull the server's answer could not give, a pull the disk could not
 // store, the newest meetings read alone (a long list's first screenful comes before the rest), and the
-// meetings of a sync's report read alone (a large first sync merged a batch at a time). A benchmark's probe,
-// say, has no entry.
+// meetings of a sync's report read alone (a large first sync merged a batch at a time), and the end of every
+// call to the server at quit (an account call held the quit for its whole limit). A benchmark's probe, say,
+// has no entry.
 TEST(LibraryTest, TheEntriesBesideTheOperationsCarryMendedFaults) {
     std::set<std::string> entries;
 #define CORE_CONSTRUCTOR(owner, Class, Error, args) entries.insert(#owner "_new");
@@ -71,11 +72,15 @@ TEST(LibraryTest, TheEntriesBesideTheOperationsCarryMendedFaults) {
 #define CORE_FUNCTION(name, result_kind, Result, Error, args) entries.insert(#name);
 #define CORE_LISTENER_METHOD(lst, name, appName, args) entries.insert(#lst "_" #name);
 #include "core_export/operations.def"
-    const std::set<std::string> beside = {
-        "meeting_store_ended_at_open",         "meeting_store_kept_damaged_file",
-        "meeting_store_check_integrity",       "wait_for_core_threads",
-        "remote_status_listener_pull_refused", "meeting_store_list_newest",
-        "remote_status_listener_store_full",   "meeting_store_list_by_ids"};
+    const std::set<std::string> beside = {"meeting_store_ended_at_open",
+                                          "meeting_store_kept_damaged_file",
+                                          "meeting_store_check_integrity",
+                                          "wait_for_core_threads",
+                                          "remote_status_listener_pull_refused",
+                                          "meeting_store_list_newest",
+                                          "remote_status_listener_store_full",
+                                          "meeting_store_list_by_ids",
+                                          "end_every_call"};
     for (const std::string& name : beside) EXPECT_TRUE(entries.contains(name)) << name;
     EXPECT_EQ(entries.size(), 93u + beside.size());
 }

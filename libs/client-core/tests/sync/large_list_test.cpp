@@ -7,11 +7,13 @@
 #include "sync/http/core_api.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 namespace sync_test {
 namespace {
 
+using namespace std::chrono_literals;
 using client_core::testing::CoreApiFake;
 using client_core::testing::Reply;
 
@@ -29,6 +31,13 @@ std::string listed_meeting(int i, std::size_t note_bytes) {
            R"(,"ended_at_ms":1700000060000,"duration_ms":60000,"title":"Weekly sync )" + std::to_string(i) +
            R"(","notes":")" + notes + R"(","notes_version":1,"team_id":")" + kTeam +
            R"(","recorded_by":{"person_id":"person-2","name":"Bo","color":"336699"}})";
+}
+
+// The same, recorded by the person signed in: the store lacks it, so the pull restores it.
+std::string own_meeting(int i) {
+    std::string text = listed_meeting(i, 10);
+    const std::string other = R"("person_id":"person-2")";
+    return text.replace(text.find(other), other.size(), std::string(R"("person_id":")") + kMe + "\"");
 }
 
 std::string listed_meetings(int count, std::size_t note_bytes) {
@@ -65,6 +74,40 @@ TEST_F(SyncLargeList, AListOverTenMegabytesIsMergedWhole) {
     EXPECT_GT(notes.size(), 1'900u);  // 2,048 bytes as written, its escapes read
     for (const std::string& call : listener().calls())
         EXPECT_EQ(call.find("pull_refused"), std::string::npos);
+}
+
+// The person's own meetings are restored as their part of the list arrives, not held until the list
+// ends: the server sends the first 600 and waits for a transcript to be asked before it sends the rest.
+TEST_F(SyncLargeList, OwnMeetingsAreRestoredAsTheirPartArrives) {
+    fake.otherwise([](const client_core::testing::Received& request) {
+        if (request.method != "GET" || !request.path().ends_with("/transcript")) return Reply::empty(404);
+        return Reply::json(200, R"({"closed":true,"lines":[{"channel":"mic","line_seq":0,"start_sample":0,)"
+                                R"("end_sample":48000,"text":"hello"}]})");
+    });
+    auto restored_during_the_list = std::make_shared<std::atomic<bool>>(false);
+    Reply list = Reply::empty(200);
+    list.headers.emplace_back("Content-Type", "application/json");
+    list.stream = [this, restored_during_the_list](client_core::testing::StreamWriter& w) {
+        std::string first = "[";
+        for (int i = 0; i < 600; ++i) first += (i ? "," : "") + own_meeting(i);
+        if (!w.send(first)) return;
+        for (int waited = 0; waited < 500 && !*restored_during_the_list; ++waited) {
+            for (const auto& r : fake.received())
+                if (r.path().ends_with("/transcript")) *restored_during_the_list = true;
+            if (!w.pause(20ms)) return;
+        }
+        std::string rest;
+        for (int i = 600; i < 1'000; ++i) rest += "," + own_meeting(i);
+        w.send(rest + "]");
+    };
+    fake.on("GET", "/meetings", list);
+
+    ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
+
+    EXPECT_TRUE(*restored_during_the_list) << "no meeting was restored before the list ended";
+    EXPECT_EQ(count("meetings"), 1'000);
+    EXPECT_EQ(count("transcript_lines"), 1'000);
+    EXPECT_EQ(logged("could not list meetings").size(), 0u);
 }
 
 // Through the answer proxy, one meeting whose notes are over one record's bound comes before the server's

@@ -553,6 +553,86 @@ TEST(SyncWorkerTexts, MillisecondConversions) {
     EXPECT_EQ(worker::duration_ms(Duration{std::numeric_limits<std::uint64_t>::max(), 0}), max);
 }
 
+// ----- The folders and the reminders' changes, refused -----
+
+// Each refused list waits out its own back-off as the meeting list does: a minute, then two, then four,
+// the server's Retry-After when longer, and at once when the person asks; the other lists are asked for
+// every cycle meanwhile, and a list taken again is asked for every cycle.
+TEST_F(SyncLoop, EachRefusedListWaitsDoublingOrUntilThePersonAsks) {
+    struct Counted {
+        std::mutex mutex;
+        int asked = 0;
+        int refusals = 0;
+        E refusal = E::rejected(503);
+        // Whether this call is refused.
+        bool refused() {
+            std::lock_guard lock(mutex);
+            ++asked;
+            if (refusals == 0) return false;
+            --refusals;
+            return true;
+        }
+        void refuse(int count, E error) {
+            std::lock_guard lock(mutex);
+            refusals = count;
+            refusal = error;
+        }
+        int calls() {
+            std::lock_guard lock(mutex);
+            return asked;
+        }
+    };
+    struct Case {
+        std::string name;
+        worker::PulledList list;
+    };
+    const Case cases[] = {{"Folders", worker::PulledList::Folders},
+                          {"Reminders", worker::PulledList::Reminders}};
+    adopt_account("person-1");
+    start(false);
+    sync_->set_session(session);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto folders = std::make_shared<Counted>();
+        auto changes = std::make_shared<Counted>();
+        core_->folders = [folders](const api::Session&) -> api::Outcome<std::vector<mt::RemoteFolder>> {
+            if (folders->refused()) return Err{folders->refusal};
+            return std::vector<mt::RemoteFolder>{};
+        };
+        core_->reminder_changes = [changes](const api::Session&,
+                                            std::int64_t) -> api::Outcome<api::ReminderChanges> {
+            if (changes->refused()) return Err{changes->refusal};
+            return api::ReminderChanges{};
+        };
+        Counted& refused = c.list == worker::PulledList::Folders ? *folders : *changes;
+        Counted& other = c.list == worker::PulledList::Folders ? *changes : *folders;
+        refused.refuse(100, E::rejected(503));
+        const auto cycle_after = [&](std::chrono::seconds wait) {
+            clock().advance(wait);
+            EXPECT_EQ(state().cycle(session), worker::CycleOutcome::synced(0));
+            return refused.calls();
+        };
+        EXPECT_EQ(cycle_after(0s), 1);
+        EXPECT_EQ(cycle_after(30s), 1);
+        EXPECT_EQ(cycle_after(30s), 2);  // a minute on
+        EXPECT_EQ(cycle_after(60s), 2);
+        EXPECT_EQ(cycle_after(60s), 3);  // two minutes on
+        EXPECT_EQ(cycle_after(180s), 3);
+        EXPECT_EQ(cycle_after(60s), 4);  // four minutes on
+        EXPECT_EQ(other.calls(), 7) << "the other list waited too";
+        sync_->sync_now();
+        EXPECT_EQ(cycle_after(0s), 5);  // the person asked
+
+        refused.refuse(1, E::rejected(429, 7200));
+        sync_->sync_now();
+        EXPECT_EQ(cycle_after(0s), 6);
+        EXPECT_EQ(cycle_after(3600s), 6);
+        EXPECT_EQ(cycle_after(3600s), 7);  // the server's two hours
+        EXPECT_EQ(cycle_after(0s), 8);     // taken: no wait
+        EXPECT_EQ(cycle_after(0s), 9);
+    }
+}
+
 // ----- A refused meeting list -----
 
 class SyncRefusedList : public SyncLoop {

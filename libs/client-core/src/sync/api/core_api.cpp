@@ -185,4 +185,16 @@ Outcome<ListedMeetings> CoreApi::list_meetings_in_parts(const Session& session, 
     return listed;
 }
 
+Outcome<ListedChanges> CoreApi::reminder_changes_in_parts(const Session& session, std::int64_t since,
+                                                          std::size_t, const ReminderParts& take) const {
+    auto all = reminder_changes(session, since);
+    if (!all.ok()) return utils::Err{all.error()};
+    ListedChanges listed;
+    listed.cursor = all->cursor;
+    listed.items = all->reminders.size() + all->suggestions.size() + all->lists.size() +
+                   all->list_suggestions.size() + all->move_suggestions.size();
+    if (!take(*all)) return utils::Err{CoreApiError::session_changed()};
+    return listed;
+}
+
 }  // namespace client_core::sync::api

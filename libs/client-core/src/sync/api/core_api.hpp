@@ -306,6 +306,16 @@ struct ListedMeetings {
 };
 using MeetingParts = std::function<bool(std::vector<RemoteMeeting>& part)>;
 
+// What the reminders' changes came to, read in parts (CoreApi::reminder_changes_in_parts).
+struct ListedChanges {
+    std::int64_t cursor = 0;
+    std::size_t items = 0;      // handed to `take`, over every kind
+    std::size_t oversized = 0;  // records over the bound of one record, left out
+    std::size_t bytes = 0;      // of the records handed, as text
+};
+// A part's `cursor` is not the pull's: the pull's comes with the whole answer.
+using ReminderParts = std::function<bool(ReminderChanges& part)>;
+
 // --- the interface ---
 
 class CoreApi {
@@ -352,6 +362,12 @@ class CoreApi {
     // 16 to 26: reminders, lists and suggestions. The bodies carry the values to send, `base_version`
     // being the version the local change was made on (none for an item the server never stored).
     virtual Outcome<ReminderChanges> reminder_changes(const Session& session, std::int64_t since) const = 0;
+    // The changes a part at a time as they arrive, like list_meetings_in_parts: `take` gets at most
+    // `part_size` records of every kind together each time. The default takes reminder_changes whole and
+    // hands it as one part.
+    virtual Outcome<ListedChanges> reminder_changes_in_parts(const Session& session, std::int64_t since,
+                                                             std::size_t part_size,
+                                                             const ReminderParts& take) const;
     virtual Outcome<ReminderOutcome> put_reminder(const Session& session, const std::string& reminder_id,
                                                   const ReminderPutBody& reminder) const = 0;
     virtual Outcome<ReminderOutcome> delete_reminder(const Session& session, const std::string& reminder_id,

@@ -325,9 +325,9 @@ class Exchange {
     std::uint16_t status() const { return status_; }
     const std::vector<Header>& headers() const { return headers_; }
 
-    // The body from here on is read with read_some: at most `limit` bytes wait unread, and the call's limit
-    // runs from the last byte that came rather than from the start, so a long body takes as long as it
-    // keeps coming.
+    // The body from here on is read with read_some: at most `limit` bytes wait unread, the whole call may
+    // take the long limit instead of the call limit, and every rate window must bring the minimum rate.
+    // The time the reader spends between its reads counts for neither.
     void read_as_arriving(std::size_t limit) {
         cap_ = limit;
         arriving_ = true;
@@ -376,6 +376,14 @@ class Exchange {
         }
         if (failed_) return utils::Err{ReadError::Failed};
         last_progress_ = Clock::now();
+        if (arriving_ && away_since_) {
+            // The time the reader spent on what it read is its own, not the server's: neither the long
+            // limit nor the rate window counts it.
+            const auto away = last_progress_ - *away_since_;
+            long_deadline_ += away;
+            window_start_ += away;
+            away_since_.reset();
+        }
         for (;;) {
             if (pos_ < buffer_.size()) {
                 std::size_t n = std::min(capacity, buffer_.size() - pos_);
@@ -385,6 +393,7 @@ class Exchange {
                     buffer_.clear();
                     pos_ = 0;
                 }
+                if (arriving_) away_since_ = Clock::now();
                 return n;
             }
             if (done_) {
@@ -567,6 +576,7 @@ class Exchange {
     Clock::time_point long_deadline_{};  // a body read as it arrives
     Clock::time_point window_start_{};   // the rate window under way
     std::uint64_t window_bytes_ = 0;     // bytes of the body in it
+    std::optional<Clock::time_point> away_since_;  // the reader's own time since its last read_some
 
     std::string body_;
     curl_slist* headers_list_ = nullptr;
@@ -591,6 +601,42 @@ class Exchange {
     bool done_ = false;
     CURLcode result_ = CURLE_OK;
 };
+
+namespace {
+
+// Every pool of the process, for end_every_call; once that ran, every pool made after starts ended.
+struct Pools {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<Pool>> pools;
+    bool ended = false;
+};
+
+Pools& pools() {
+    static auto* all = new Pools();  // never destroyed: a core thread may still make an agent at the exit
+    return *all;
+}
+
+void enroll(const std::shared_ptr<Pool>& pool) {
+    Pools& all = pools();
+    std::lock_guard lock(all.mutex);
+    std::erase_if(all.pools, [](const std::weak_ptr<Pool>& p) { return p.expired(); });
+    all.pools.push_back(pool);
+    if (all.ended) pool->cancel();
+}
+
+}  // namespace
+
+void end_every_call() {
+    std::vector<std::shared_ptr<Pool>> live;
+    {
+        Pools& all = pools();
+        std::lock_guard lock(all.mutex);
+        all.ended = true;
+        for (const auto& p : all.pools)
+            if (auto pool = p.lock()) live.push_back(std::move(pool));
+    }
+    for (const auto& pool : live) pool->cancel();
+}
 
 void Pool::enter(Exchange* exchange) {
     {
@@ -644,6 +690,7 @@ void Answer::interrupt() {
 Agent::Agent(AgentOptions options) : options_(std::move(options)) {
     global_init();
     pool_ = std::make_shared<Pool>(options_);
+    enroll(pool_);
 }
 
 utils::Result<Answer, SendError> Agent::send(Request request) const {

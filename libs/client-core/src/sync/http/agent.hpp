@@ -112,7 +112,8 @@ class Answer {
     // connection can be reused; a body that has not ended by then (or is large) closes the connection.
     void discard();
     // For a body read piece by piece with read_some: at most `limit` bytes wait unread, the whole call
-    // may take the long limit instead of the call limit, and the body must keep the minimum rate.
+    // may take the long limit instead of the call limit, and the body must keep the minimum rate. The time
+    // the reader spends between its reads (storing what it read) counts for neither.
     void read_as_arriving(std::size_t limit);
     // Streaming read: copies what has arrived into `out`, waiting for the first byte at most the stream
     // read limit (the call's limit for an answer that is not a stream). Answers 0 at the end of the body.
@@ -155,5 +156,9 @@ class Agent {
 
 // The agent with the production configuration.
 Agent agent();
+
+// For the process's end: cancels every agent of the process (Agent::cancel), and every agent made after,
+// so that no call still under way, or started by the teardown, waits on the server.
+void end_every_call();
 
 }  // namespace client_core::sync::http

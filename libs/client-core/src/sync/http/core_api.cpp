@@ -5,6 +5,9 @@
 
 #include <feature/overloaded.hpp>
 
+#include <algorithm>
+#include <set>
+
 namespace client_core::sync::http {
 namespace {
 
@@ -230,11 +233,13 @@ Outcome<api::ListedMeetings> HttpCoreApi::list_meetings_in_parts(const api::Sess
     if (!is_success(answer.status())) return utils::Err{status_error(answer)};
     api::ListedMeetings listed;
     std::vector<api::RemoteMeeting> part;
+    std::size_t part_bytes = 0;
     bool stopped = false;
     const auto hand = [&] {
         listed.meetings += part.size();
         stopped = !take(part);
         part.clear();
+        part_bytes = 0;
         return !stopped;
     };
     const ArrayRead read =
@@ -246,8 +251,9 @@ Outcome<api::ListedMeetings> HttpCoreApi::list_meetings_in_parts(const api::Sess
             }
             auto body = protocol::json::read_body_from_str<MeetingBody>(text);
             if (!body.ok()) return false;
+            part_bytes += text.size();
             part.push_back(to_remote_meeting(std::move(body).value()));
-            return part.size() < std::max<std::size_t>(part_size, 1) || hand();
+            return (part.size() < std::max<std::size_t>(part_size, 1) && part_bytes < kPartBytes) || hand();
         });
     if (stopped) return utils::Err{CoreApiError::session_changed()};
     if (read == ArrayRead::Unreachable) return utils::Err{CoreApiError::unreachable()};
@@ -257,10 +263,24 @@ Outcome<api::ListedMeetings> HttpCoreApi::list_meetings_in_parts(const api::Sess
 }
 
 Outcome<std::vector<meetings::RemoteFolder>> HttpCoreApi::folders(const api::Session& session) const {
-    auto bodies = pulled_account_answer<std::vector<FolderBody>>(
-        send(request(Method::Get, "/folders", session)), "folders");
-    if (!bodies.ok()) return utils::Err{bodies.error()};
-    return lenient_folders<meetings::RemoteFolder>(*bodies);
+    auto sent = answered(send(request(Method::Get, "/folders", session)));
+    if (!sent.ok()) return utils::Err{sent.error()};
+    Answer& answer = *sent;
+    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
+    // The folders replace the stored ones as a whole, so they are held until the list ends, decoded
+    // (never as text), under a bound of their own; a folder over its bound refuses the list.
+    std::vector<meetings::RemoteFolder> out;
+    const ArrayRead read =
+        read_array(answer, kFolderListLimit, kFolderLimit, "folders", [&](std::string& text, bool oversized) {
+            if (oversized) return false;
+            auto body = protocol::json::read_body_from_str<FolderBody>(text);
+            if (!body.ok()) return false;
+            out.push_back(lenient_folder<meetings::RemoteFolder>(*body));
+            return true;
+        });
+    if (read == ArrayRead::Unreachable) return utils::Err{CoreApiError::unreachable()};
+    if (read == ArrayRead::Unreadable) return utils::Err{CoreApiError::rejected(answer.status())};
+    return out;
 }
 
 Outcome<api::RemoteTranscript> HttpCoreApi::transcript(const api::Session& session,
@@ -360,8 +380,124 @@ Outcome<api::ResumedMeeting> HttpCoreApi::resume(const api::Session& session,
 
 Outcome<api::ReminderChanges> HttpCoreApi::reminder_changes(const api::Session& session,
                                                             std::int64_t since) const {
-    return pulled_account_answer<api::ReminderChanges>(
-        send(request(Method::Get, "/reminders?since=" + std::to_string(since), session)), "reminders");
+    api::ReminderChanges out;
+    auto listed = reminder_changes_in_parts(session, since, 500, [&out](api::ReminderChanges& part) {
+        const auto move_all = [](auto& from, auto& to) {
+            for (auto& item : from) to.push_back(std::move(item));
+        };
+        move_all(part.reminders, out.reminders);
+        move_all(part.suggestions, out.suggestions);
+        move_all(part.lists, out.lists);
+        move_all(part.list_suggestions, out.list_suggestions);
+        move_all(part.move_suggestions, out.move_suggestions);
+        return true;
+    });
+    if (!listed.ok()) return utils::Err{listed.error()};
+    // Whole changes are only whole with every record.
+    if (listed->oversized > 0) return utils::Err{CoreApiError::rejected(200)};
+    out.cursor = listed->cursor;
+    return out;
+}
+
+namespace {
+
+// Decodes one element of a member of the reminders' changes into its part; false when it does not read.
+template <typename T>
+bool take_into(std::vector<T>& into, const std::string& text) {
+    auto body = protocol::json::read_body_from_str<T>(text);
+    if (!body.ok()) return false;
+    into.push_back(std::move(body).value());
+    return true;
+}
+
+std::size_t part_items(const api::ReminderChanges& part) {
+    return part.reminders.size() + part.suggestions.size() + part.lists.size() +
+           part.list_suggestions.size() + part.move_suggestions.size();
+}
+
+}  // namespace
+
+Outcome<api::ListedChanges> HttpCoreApi::reminder_changes_in_parts(const api::Session& session,
+                                                                   std::int64_t since, std::size_t part_size,
+                                                                   const api::ReminderParts& take) const {
+    auto sent = answered(send(request(Method::Get, "/reminders?since=" + std::to_string(since), session)));
+    if (!sent.ok()) return utils::Err{sent.error()};
+    Answer& answer = *sent;
+    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
+
+    // The members as the strict reader takes them: these five lists (the first two required, the others
+    // may be absent or null) and the cursor (required); any other member is skipped, a known one twice
+    // refuses the answer.
+    static constexpr std::string_view kLists[] = {"reminders", "suggestions", "lists", "list_suggestions",
+                                                  "move_suggestions"};
+    std::set<std::string, std::less<>> seen;
+    const auto first_time = [&](const std::string& key) { return seen.insert(key).second; };
+    const auto known_list = [](std::string_view key) {
+        return std::find(std::begin(kLists), std::end(kLists), key) != std::end(kLists);
+    };
+
+    api::ListedChanges listed;
+    api::ReminderChanges part;
+    std::size_t part_bytes = 0;
+    std::optional<std::int64_t> cursor;
+    bool stopped = false;
+    const auto hand = [&] {
+        listed.items += part_items(part);
+        stopped = !take(part);
+        part = api::ReminderChanges{};
+        part_bytes = 0;
+        return !stopped;
+    };
+    const ArrayRead read = read_members(
+        answer, kListLimit, kReminderLimit, "reminders",
+        [&](const std::string& key, std::string& text, bool oversized) {
+            listed.bytes += text.size();
+            if (oversized) {
+                ++listed.oversized;
+                return true;
+            }
+            bool read_one = true;
+            if (key == "reminders") {
+                read_one = take_into(part.reminders, text);
+            } else if (key == "suggestions") {
+                read_one = take_into(part.suggestions, text);
+            } else if (key == "lists") {
+                read_one = take_into(part.lists, text);
+            } else if (key == "list_suggestions") {
+                read_one = take_into(part.list_suggestions, text);
+            } else if (key == "move_suggestions") {
+                read_one = take_into(part.move_suggestions, text);
+            } else {
+                return true;  // a member the client does not know
+            }
+            if (!read_one) return false;
+            part_bytes += text.size();
+            if (part_items(part) < std::max<std::size_t>(part_size, 1) && part_bytes < kPartBytes)
+                return true;
+            return hand();
+        },
+        [&](const std::string& key, std::string& text) {
+            if (key == "cursor") {
+                if (!first_time(key)) return false;
+                auto value = protocol::json::read_body_from_str<std::int64_t>(text);
+                if (!value.ok()) return false;
+                cursor = *value;
+                return true;
+            }
+            if (!known_list(key)) return true;
+            if (!first_time(key)) return false;
+            if (text == "[") return true;
+            // A list member that is not an array: only the optional ones may be null.
+            return text == "null" && key != "reminders" && key != "suggestions";
+        });
+    if (stopped) return utils::Err{CoreApiError::session_changed()};
+    if (read == ArrayRead::Unreachable) return utils::Err{CoreApiError::unreachable()};
+    if (read == ArrayRead::Unreadable || !cursor || !seen.contains("reminders") ||
+        !seen.contains("suggestions"))
+        return utils::Err{CoreApiError::rejected(answer.status())};
+    if (part_items(part) > 0 && !hand()) return utils::Err{CoreApiError::session_changed()};
+    listed.cursor = *cursor;
+    return listed;
 }
 
 Outcome<api::ReminderOutcome> HttpCoreApi::put_reminder(const api::Session& session,

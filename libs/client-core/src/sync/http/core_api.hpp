@@ -59,6 +59,9 @@ class HttpCoreApi final : public api::CoreApi {
 
     api::Outcome<api::ReminderChanges> reminder_changes(const api::Session& session,
                                                         std::int64_t since) const override;
+    api::Outcome<api::ListedChanges> reminder_changes_in_parts(const api::Session& session,
+                                                               std::int64_t since, std::size_t part_size,
+                                                               const api::ReminderParts& take) const override;
     api::Outcome<api::ReminderOutcome> put_reminder(const api::Session& session,
                                                     const std::string& reminder_id,
                                                     const api::ReminderPutBody& reminder) const override;

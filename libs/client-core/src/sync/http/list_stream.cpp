@@ -106,3 +106,99 @@ void ArrayCutter::after(char c) {
 }
 
 }  // namespace client_core::sync::http
+
+namespace client_core::sync::http {
+
+void MemberCutter::step(char c) {
+    switch (state_) {
+        case State::Before:
+            if (c == '{') {
+                state_ = State::FirstKey;
+            } else if (!blank(c)) {
+                state_ = State::Failed;
+            }
+            return;
+        case State::FirstKey:
+        case State::NextKey:
+            if (blank(c)) return;
+            // "{}" is an object of nothing; "{"a":1,}" has a trailing comma.
+            if (c == '}' && state_ == State::FirstKey) {
+                state_ = State::Closed;
+            } else if (c == '"') {
+                key_.clear();
+                key_escaped_ = false;
+                state_ = State::Key;
+            } else {
+                state_ = State::Failed;
+            }
+            return;
+        case State::Key:
+            if (key_escaped_) {
+                key_escaped_ = false;
+            } else if (c == '\\') {
+                key_escaped_ = true;
+            } else if (c == '"') {
+                state_ = State::Colon;
+                return;
+            }
+            // A key is a name, not a text of any length.
+            if (key_.size() >= 256) {
+                state_ = State::Failed;
+                return;
+            }
+            key_.push_back(c);
+            return;
+        case State::Colon:
+            if (c == ':') {
+                state_ = State::ValueStart;
+            } else if (!blank(c)) {
+                state_ = State::Failed;
+            }
+            return;
+        case State::ValueStart:
+            if (blank(c)) return;
+            if (c == '[') {
+                array_ = ArrayCutter(element_limit_);
+                array_.feed_to_close(std::string_view("[", 1), [](std::string&, bool) {});
+                array_told_ = false;
+                state_ = State::Array;
+                return;
+            }
+            if (c == ',' || c == '}' || c == ']' || c == ':') {
+                state_ = State::Failed;
+                return;
+            }
+            state_ = State::Value;
+            value_text_.clear();
+            depth_ = 0;
+            in_string_ = false;
+            escaped_ = false;
+            (void)value_ended(c);
+            value_text_.push_back(c);
+            return;
+        case State::Value:
+            if (value_text_.size() >= value_limit_) {
+                state_ = State::Failed;
+                return;
+            }
+            value_text_.push_back(c);
+            return;
+        case State::AfterValue:
+            if (c == ',') {
+                state_ = State::NextKey;
+            } else if (c == '}') {
+                state_ = State::Closed;
+            } else if (!blank(c)) {
+                state_ = State::Failed;
+            }
+            return;
+        case State::Closed:
+            if (!blank(c)) state_ = State::Failed;
+            return;
+        case State::Array:
+        case State::Failed:
+            return;
+    }
+}
+
+}  // namespace client_core::sync::http

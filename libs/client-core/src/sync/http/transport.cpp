@@ -95,14 +95,17 @@ api::CoreApiError read_error(const Answer& answer, ReadError error) {
     return api::CoreApiError::unreachable();
 }
 
-ArrayRead read_array(Answer& answer, std::size_t limit, std::size_t element_limit, std::string_view what,
-                     const std::function<bool(std::string& text, bool oversized)>& element) {
+namespace {
+
+// Reads the body as it arrives, at most `limit` bytes, handing each piece to `feed`, which answers whether
+// the text goes on (false: refused), and then asks `ended` whether the text ended whole. The pieces'
+// repaired sequences are counted by `feed` into `repaired` and warned of once.
+template <typename Feed, typename Ended>
+ArrayRead read_pieces(Answer& answer, std::size_t limit, std::string_view what, std::size_t& repaired,
+                      Feed&& feed, Ended&& ended) {
     answer.read_as_arriving(limit);
-    ArrayCutter cutter(element_limit);
     std::vector<char> piece(64 * 1024);
     std::size_t total = 0;
-    std::size_t repaired = 0;
-    bool taken = true;
     for (;;) {
         auto got = answer.read_some(piece.data(), piece.size());
         if (!got.ok()) {
@@ -111,15 +114,9 @@ ArrayRead read_array(Answer& answer, std::size_t limit, std::size_t element_limi
         if (*got == 0) break;
         total += *got;
         if (total > limit) return ArrayRead::Unreadable;
-        const auto fed =
-            cutter.feed(std::string_view(piece.data(), *got), [&](std::string& text, bool oversized) {
-                if (!taken) return;
-                if (!oversized) repaired += utils::repair_utf8(text);
-                taken = element(text, oversized);
-            });
-        if (!taken || fed == ArrayCutter::Fed::Malformed) return ArrayRead::Unreadable;
+        if (!feed(std::string_view(piece.data(), *got))) return ArrayRead::Unreadable;
     }
-    if (!cutter.ended()) return ArrayRead::Unreadable;
+    if (!ended()) return ArrayRead::Unreadable;
     if (repaired > 0) {
         logging::warn("client_core::sync::http", "repaired text from the server that was not UTF-8",
                       {{"pulled", std::string(what)}, {"sequences", repaired}});
@@ -127,17 +124,52 @@ ArrayRead read_array(Answer& answer, std::size_t limit, std::size_t element_limi
     return ArrayRead::Read;
 }
 
-utils::Result<std::string, ReadError> read_arriving(Answer& answer, std::size_t limit) {
-    answer.read_as_arriving(limit);
-    std::string body;
-    std::vector<char> piece(64 * 1024);
-    for (;;) {
-        auto got = answer.read_some(piece.data(), piece.size());
-        if (!got.ok()) return utils::Err{got.error()};
-        if (*got == 0) return body;
-        if (body.size() + *got > limit) return utils::Err{ReadError::TooLarge};
-        body.append(piece.data(), *got);
-    }
+}  // namespace
+
+ArrayRead read_array(Answer& answer, std::size_t limit, std::size_t element_limit, std::string_view what,
+                     const std::function<bool(std::string& text, bool oversized)>& element) {
+    ArrayCutter cutter(element_limit);
+    std::size_t repaired = 0;
+    bool taken = true;
+    return read_pieces(
+        answer, limit, what, repaired,
+        [&](std::string_view bytes) {
+            const auto fed = cutter.feed(bytes, [&](std::string& text, bool oversized) {
+                if (!taken) return;
+                if (!oversized) repaired += utils::repair_utf8(text);
+                taken = element(text, oversized);
+            });
+            return taken && fed != ArrayCutter::Fed::Malformed;
+        },
+        [&] { return cutter.ended(); });
+}
+
+ArrayRead read_members(
+    Answer& answer, std::size_t limit, std::size_t element_limit, std::string_view what,
+    const std::function<bool(const std::string& key, std::string& text, bool oversized)>& element,
+    const std::function<bool(const std::string& key, std::string& text)>& value) {
+    MemberCutter cutter(element_limit);
+    std::size_t repaired = 0;
+    bool taken = true;
+    return read_pieces(
+        answer, limit, what, repaired,
+        [&](std::string_view bytes) {
+            const auto fed = cutter.feed(
+                bytes,
+                [&](const std::string& key, std::string& text, bool oversized) {
+                    if (!taken) return;
+                    if (!oversized) repaired += utils::repair_utf8(text);
+                    taken = element(key, text, oversized);
+                },
+                [&](const std::string& key, std::string& text) {
+                    if (!taken) return false;
+                    repaired += utils::repair_utf8(text);
+                    taken = value(key, text);
+                    return taken;
+                });
+            return taken && fed != MemberCutter::Fed::Malformed;
+        },
+        [&] { return cutter.ended(); });
 }
 
 api::CoreApiError status_error(Answer& answer) {

@@ -141,25 +141,10 @@ api::Outcome<T> pulled_answer(utils::Result<Answer, SendError> sent, std::string
     return decode_pulled<T>(answer, *bytes, what);
 }
 
-// The bound of an answer that grows with the account and is decoded whole (the reminders' changes, the
-// folders): 256 MiB, about a million reminders.
-inline constexpr std::size_t kAccountAnswerLimit = 268'435'456;
-
-// The whole body, at most `limit` bytes, read as it arrives: within the agent's long limit, at its
-// minimum rate (Agent::read_as_arriving).
-utils::Result<std::string, ReadError> read_arriving(Answer& answer, std::size_t limit);
-
-// As pulled_answer, for an answer whose size grows with the account: read as it arrives under
-// kAccountAnswerLimit instead of one answer's 10 MB.
-template <typename T>
-api::Outcome<T> pulled_account_answer(utils::Result<Answer, SendError> sent, std::string_view what) {
-    if (!sent.ok()) return utils::Err{api::CoreApiError::unreachable()};
-    Answer& answer = *sent;
-    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
-    auto bytes = read_arriving(answer, kAccountAnswerLimit);
-    if (!bytes.ok()) return utils::Err{read_error(answer, bytes.error())};
-    return decode_pulled<T>(answer, *bytes, what);
-}
+// The bound of the folders' list, which replaces the stored folders as a whole and so is held decoded
+// until it ends: 16 MiB, a hundred thousand folders; and of one folder: 64 KiB.
+inline constexpr std::size_t kFolderListLimit = 16'777'216;
+inline constexpr std::size_t kFolderLimit = 65'536;
 
 // The bound of a list read as it arrives (the meetings): it is never held whole, only a part of its
 // records at a time, so it is sized for the largest account the store is meant to hold rather than for
@@ -169,6 +154,11 @@ inline constexpr std::size_t kListLimit = 1'073'741'824;
 // The bound of one element of such a list: one record is held whole while it is decoded, so it is
 // bounded far below the list: 32 MiB, which takes a note of more than one ordinary answer's 10 MiB.
 inline constexpr std::size_t kListElementLimit = 33'554'432;
+// The bound of one record of the reminders' changes (a reminder, a suggestion, a list …), whose texts are
+// a title and a short note: 1 MiB.
+inline constexpr std::size_t kReminderLimit = 1'048'576;
+// A part handed on holds at most this many bytes of records as text, however few records that is.
+inline constexpr std::size_t kPartBytes = 8'388'608;
 
 // How reading a list as it arrives ended.
 enum class ArrayRead {
@@ -183,5 +173,13 @@ enum class ArrayRead {
 // reaches `element` empty with `oversized` set, without ever being held.
 ArrayRead read_array(Answer& answer, std::size_t limit, std::size_t element_limit, std::string_view what,
                      const std::function<bool(std::string& text, bool oversized)>& element);
+
+// As read_array, for a 2xx answer's body that is one JSON object: each element of a member that is an
+// array goes to `element` with the member's key, and every other member's value whole to `value`; each
+// answers whether it was taken.
+ArrayRead read_members(
+    Answer& answer, std::size_t limit, std::size_t element_limit, std::string_view what,
+    const std::function<bool(const std::string& key, std::string& text, bool oversized)>& element,
+    const std::function<bool(const std::string& key, std::string& text)>& value);
 
 }  // namespace client_core::sync::http

@@ -121,46 +121,96 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
         skipped = shared.skipped_restores;
     }
 
-    // The list is merged a part at a time as it arrives, so that what is held is one part and the
-    // person's own meetings still to restore, never the whole answer. The parts are merged on this thread
-    // inside its Work scope; a teardown or a session change stops the reading.
+    // The list is merged a part at a time as it arrives, and the person's own meetings that the store
+    // lacks are restored with each part, so that what is held is one part, never the whole answer. The
+    // parts are taken on this thread inside its Work scope; a teardown or a session change stops the
+    // reading, and so does a restore that meets an error about the server or the store's account.
     meetings::MeetingListMerge merge =
         store.begin_meeting_list(*person, std::move(*synced_stopped), folders_pulled);
-    std::vector<meetings::PulledMeeting> to_restore;
     std::vector<std::string> changed;
     std::size_t added = 0, altered = 0;  // by the merge, over every part
     std::optional<meetings::MeetingStoreError> merge_failed;
+    RestoredBatches restored(shared);
+    bool store_full = false;
+    std::optional<CoreApiError> restore_stopped;  // the error a restore hands up
+    bool account_changed = false;
+    const auto restore = [&](std::vector<meetings::PulledMeeting>& to_restore) {
+        for (const meetings::PulledMeeting& meeting : to_restore) {
+            if (store_full) return true;
+            auto transcript = shared.checked_call(session, [&](const CoreApi& api, const Session& s) {
+                return api.transcript(s, meeting.meeting_id);
+            });
+            if (!transcript) {
+                const CoreApiError& error = transcript.error();
+                if (hands_up_server_errors_and_session_changes(error)) {
+                    restore_stopped = error;
+                    return false;
+                }
+                logging::warn(kLogTarget, "skipped restoring a meeting",
+                              {{"meeting_id", meeting.meeting_id}, {"error", api::debug_text(error)}});
+                skip_restore(shared, meeting.meeting_id);
+                continue;
+            }
+            auto stored =
+                store.restore_meeting(meeting, stored_lines(transcript->lines), transcript->closed, *person);
+            if (!stored) {
+                // A full disk leaves the meeting for the next cycle, once there is room; any other failure
+                // skips it until the next session.
+                store_full = stored.error().kind == meetings::MeetingStoreError::Kind::DiskFull;
+                logging::warn(kLogTarget, "could not store a restored meeting",
+                              {{"meeting_id", meeting.meeting_id}, {"error", stored.error().display()}});
+                if (!store_full) skip_restore(shared, meeting.meeting_id);
+                continue;
+            }
+            if (!*stored) {
+                // Not restored: fine while the store still belongs to the same person.
+                auto again = store.account_person_id();
+                if (again && *again == *person) continue;
+                account_changed = true;
+                return false;
+            }
+            store_resumptions(shared, meeting.meeting_id, transcript->resumptions);
+            restored.add(meeting.meeting_id);
+        }
+        return true;
+    };
     const auto take = [&](std::vector<api::RemoteMeeting>& part) {
         Shared::Work work(shared);
         if (!shared.holds_session(session)) return false;
         std::vector<meetings::PulledMeeting> others;
+        std::vector<meetings::PulledMeeting> to_restore;
         others.reserve(part.size());
         for (api::RemoteMeeting& meeting : part) {
             const auto& recorder = meeting.recorded_by.person_id;
             const auto uuid = utils::ids::parse_uuid(meeting.meeting_id);
-            const bool restore = recorder && *recorder == **person && uuid && !local->contains(*uuid) &&
-                                 !skipped.contains(meeting.meeting_id);
-            if (restore) {
+            const bool own = recorder && *recorder == **person && uuid && !local->contains(*uuid) &&
+                             !skipped.contains(meeting.meeting_id);
+            if (own) {
                 if (auto deleted = store.deleted_locally(meeting.meeting_id); !deleted || !*deleted)
                     to_restore.push_back(pulled(std::move(meeting)));
             } else {
                 others.push_back(pulled(std::move(meeting)));
             }
         }
-        if (merge_failed) return true;  // read to the end all the same: the restores are in it too
-        if (auto merged = merge.add(others); !merged) {
-            logging::warn(kLogTarget, "could not store the listed meetings",
-                          {{"error", merged.error().display()}});
-            merge_failed = merged.error();
+        part.clear();
+        if (!merge_failed) {
+            if (auto merged = merge.add(others); !merged) {
+                logging::warn(kLogTarget, "could not store the listed meetings",
+                              {{"error", merged.error().display()}});
+                merge_failed = merged.error();
+                if (merged.error().kind == meetings::MeetingStoreError::Kind::DiskFull) store_full = true;
+            }
+            meetings::MeetingListChanges done = merge.take_changes();
+            added += done.inserted.size();
+            altered += done.changed.size();
+            append_new(changed, done.inserted);
+            append_new(changed, done.changed);
+            report_meetings_changed(shared, changed);
+            changed.clear();
         }
-        meetings::MeetingListChanges done = merge.take_changes();
-        added += done.inserted.size();
-        altered += done.changed.size();
-        append_new(changed, done.inserted);
-        append_new(changed, done.changed);
-        report_meetings_changed(shared, changed);
-        changed.clear();
-        return true;
+        others.clear();
+        others.shrink_to_fit();
+        return restore(to_restore);
     };
     auto listing = shared.checked_call(session, [&](const CoreApi& api, const Session& s) {
         return api.list_meetings_in_parts(s, meetings::MeetingListMerge::kMergeBatch, take);
@@ -168,11 +218,25 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
     // A refused answer may have been large before it was refused.
     give_back.large =
         !listing || listing->bytes >= GiveBackAfterLargeAnswer::kLarge || listing->oversized > 0;
+    // A list that did not come to its end tells what its parts restored, and a full disk, but not that
+    // everything was stored; after a session's or an account's change nothing of this pull is told.
+    if (account_changed) return {};
+    if (restore_stopped) {
+        if (restore_stopped->kind() != Kind::SessionChanged) {
+            report_meetings_changed(shared, restored.take());
+            if (store_full) tell_store_full(shared, true);
+        }
+        return utils::Err{*restore_stopped};
+    }
     if (!listing) {
         const CoreApiError& error = listing.error();
+        if (error.kind() != Kind::SessionChanged) {
+            report_meetings_changed(shared, restored.take());
+            if (store_full) tell_store_full(shared, true);
+        }
         if (hands_up_server_errors_and_session_changes(error)) return utils::Err{error};
         logging::warn(kLogTarget, "could not list meetings", {{"error", api::debug_text(error)}});
-        shared.list_answered(&error);
+        shared.list_answered(PulledList::Meetings, &error);
         tell_pull_refused(shared, PulledList::Meetings, true, was_empty);
         return {};
     }
@@ -184,55 +248,12 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
         logging::warn(kLogTarget, "left out listed meetings over the bound of one record",
                       {{"meetings", listed.oversized}});
         const CoreApiError refused = CoreApiError::rejected(200);
-        shared.list_answered(&refused);
+        shared.list_answered(PulledList::Meetings, &refused);
         tell_pull_refused(shared, PulledList::Meetings, true, true);
     } else {
-        shared.list_answered(nullptr);
+        shared.list_answered(PulledList::Meetings, nullptr);
         tell_pull_refused(shared, PulledList::Meetings, false);
     }
-
-    RestoredBatches restored(shared);
-    bool store_full = merge_failed && merge_failed->kind == meetings::MeetingStoreError::Kind::DiskFull;
-    for (const meetings::PulledMeeting& meeting : to_restore) {
-        if (store_full) break;
-        auto transcript = shared.checked_call(session, [&](const CoreApi& api, const Session& s) {
-            return api.transcript(s, meeting.meeting_id);
-        });
-        if (!transcript) {
-            const CoreApiError& error = transcript.error();
-            if (error.kind() == Kind::SessionChanged) return utils::Err{error};
-            if (hands_up_server_errors_and_session_changes(error)) {
-                report_meetings_changed(shared, restored.take());
-                return utils::Err{error};
-            }
-            logging::warn(kLogTarget, "skipped restoring a meeting",
-                          {{"meeting_id", meeting.meeting_id}, {"error", api::debug_text(error)}});
-            skip_restore(shared, meeting.meeting_id);
-            continue;
-        }
-
-        auto stored =
-            store.restore_meeting(meeting, stored_lines(transcript->lines), transcript->closed, *person);
-        if (!stored) {
-            // A full disk leaves the meeting for the next cycle, once there is room; any other failure
-            // skips it until the next session.
-            store_full = stored.error().kind == meetings::MeetingStoreError::Kind::DiskFull;
-            logging::warn(kLogTarget, "could not store a restored meeting",
-                          {{"meeting_id", meeting.meeting_id}, {"error", stored.error().display()}});
-            if (!store_full) skip_restore(shared, meeting.meeting_id);
-            continue;
-        }
-        if (!*stored) {
-            // Not restored: fine while the store still belongs to the same person.
-            auto again = store.account_person_id();
-            if (again && *again == *person) continue;
-            return {};
-        }
-        store_resumptions(shared, meeting.meeting_id, transcript->resumptions);
-        restored.add(meeting.meeting_id);
-    }
-    to_restore.clear();
-    to_restore.shrink_to_fit();
     changed = restored.take();
     tell_store_full(shared, store_full);
 

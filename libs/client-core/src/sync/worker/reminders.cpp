@@ -4,6 +4,9 @@
 #include "logging/logging.hpp"
 #include "sync/worker/shared.hpp"
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,11 +74,27 @@ constexpr std::string_view kOtherDecision = "the core api answered another decis
 constexpr std::string_view kGoneList = "could not take a reminder out of a gone list";
 constexpr std::string_view kNoReminder = "accepted suggestion has no reminder to send; left pending";
 
+// A pull's answer of many megabytes leaves its freed blocks in the allocator: they go back to the system
+// when the pull ends, taken or refused.
+class GiveBack {
+  public:
+    static constexpr std::size_t kLarge = 4 * 1024 * 1024;
+    explicit GiveBack(bool large) : large_(large) {}
+    ~GiveBack() {
+        if (large_) malloc_trim(0);
+    }
+    GiveBack(const GiveBack&) = delete;
+    GiveBack& operator=(const GiveBack&) = delete;
+
+  private:
+    bool large_;
+};
+
 class Pass {
   public:
     Pass(Shared& shared, const Session& session) : shared_(shared), session_(session) {}
 
-    StepResult run() {
+    StepResult run(bool pull_too) {
         Stop stop = send_all(shared_.store->pending_lists(),
                              [&](const PendingList& list) { return send_list(list); });
         if (!stop) {
@@ -96,7 +115,7 @@ class Pass {
                 send_all(shared_.store->pending_move_decisions(),
                          [&](const PendingMoveDecision& decision) { return send_move_decision(decision); });
         }
-        if (!stop) stop = pull();
+        if (!stop && pull_too) stop = pull();
         return finish(stop);
     }
 
@@ -424,31 +443,78 @@ class Pass {
             return CoreApiError::session_changed();
         }
         const std::int64_t since = *cursor;
-        auto answer = call(
-            [&](const CoreApi& api, const Session& session) { return api.reminder_changes(session, since); });
+        // The changes are stored a part at a time as they arrive, each part in its own transaction; the
+        // last part is held back and stored with the cursor, once the whole answer came and every record
+        // in it was stored, so that an answer of one part is stored whole or not at all.
+        std::optional<ReminderError> store_failed;
+        reminders::AppliedReminderChanges applied;
+        std::size_t reminders_pulled = 0, suggestions_pulled = 0;
+        std::optional<api::ReminderChanges> held;
+        const auto store_part = [&](const api::ReminderChanges& part, bool with_cursor) {
+            if (store_failed) return;
+            auto stored = store().apply_reminder_changes(part, with_cursor);
+            if (!stored) {
+                store_failed = stored.error();
+                return;
+            }
+            reminders_pulled += part.reminders.size();
+            suggestions_pulled += part.suggestions.size();
+            applied.changed |= stored->changed;
+            for (std::string& id : stored->suggested_meeting_ids)
+                if (std::find(applied.suggested_meeting_ids.begin(), applied.suggested_meeting_ids.end(),
+                              id) == applied.suggested_meeting_ids.end())
+                    applied.suggested_meeting_ids.push_back(std::move(id));
+        };
+        const auto take = [&](api::ReminderChanges& part) {
+            Shared::Work work(shared_);
+            if (!shared_.holds_session(session_)) return false;
+            if (held) store_part(*held, false);
+            held = std::move(part);
+            return true;
+        };
+        auto answer = call([&](const CoreApi& api, const Session& session) {
+            return api.reminder_changes_in_parts(session, since, 500, take);
+        });
+        GiveBack give_back(!answer || answer->bytes >= GiveBack::kLarge);
         if (!answer) {
             const CoreApiError& error = answer.error();
             warn("could not pull reminders", {{"error", api::debug_text(error)}});
+            note_applied(applied, since);
             if (error.kind() == Kind::Conflict || error.kind() == Kind::Rejected) {
+                shared_.list_answered(PulledList::Reminders, &error);
                 tell_pull_refused(shared_, PulledList::Reminders, true);
                 return {};
             }
             return error;
         }
-        tell_pull_refused(shared_, PulledList::Reminders, false);
-        auto applied = store().apply_reminder_changes(*answer);
-        if (!applied) {
-            warn("could not store the reminders pulled", {{"error", applied.error().display()}});
-            return {};
+        if (answer->oversized > 0) {
+            // The rest is stored; the cursor stays, so the next pull asks for the same changes again.
+            warn("left out pulled reminders over the bound of one record", {{"records", answer->oversized}});
+            const CoreApiError refused = CoreApiError::rejected(200);
+            shared_.list_answered(PulledList::Reminders, &refused);
+            tell_pull_refused(shared_, PulledList::Reminders, true);
+        } else {
+            shared_.list_answered(PulledList::Reminders, nullptr);
+            tell_pull_refused(shared_, PulledList::Reminders, false);
         }
-        if (applied->changed) {
-            debug("reminders pulled", {{"reminders", answer->reminders.size()},
-                                       {"suggestions", answer->suggestions.size()},
-                                       {"suggested_meetings", applied->suggested_meeting_ids.size()}});
-            changed_ = true;
-            if (since > 0) suggested_meetings_ = std::move(applied->suggested_meeting_ids);
+        api::ReminderChanges last = held ? std::move(*held) : api::ReminderChanges{};
+        last.cursor = answer->cursor;
+        store_part(last, answer->oversized == 0);
+        if (store_failed) {
+            warn("could not store the reminders pulled", {{"error", store_failed->display()}});
+        } else if (applied.changed) {
+            debug("reminders pulled", {{"reminders", reminders_pulled},
+                                       {"suggestions", suggestions_pulled},
+                                       {"suggested_meetings", applied.suggested_meeting_ids.size()}});
         }
+        note_applied(applied, since);
         return {};
+    }
+
+    void note_applied(reminders::AppliedReminderChanges& applied, std::int64_t since) {
+        if (!applied.changed) return;
+        changed_ = true;
+        if (since > 0) suggested_meetings_ = std::move(applied.suggested_meeting_ids);
     }
 
     Shared& shared_;
@@ -459,8 +525,8 @@ class Pass {
 
 }  // namespace
 
-StepResult sync_reminders(Shared& shared, const Session& session) {
-    return Pass(shared, session).run();
+StepResult sync_reminders(Shared& shared, const Session& session, bool pull) {
+    return Pass(shared, session).run(pull);
 }
 
 StepResult send_suggestion_decision(Shared& shared, const Session& session, const PendingDecision& decision) {

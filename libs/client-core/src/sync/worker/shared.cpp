@@ -214,7 +214,7 @@ GiveUpTable& Shared::table(Table which) {
 void Shared::set_session(const std::optional<Session>& session) {
     session_slot->set(session);
     session_generation.fetch_add(1);
-    list_asked.store(true);
+    ask_lists();
     if (session) {
         {
             std::lock_guard lock(ended_mutex);
@@ -236,23 +236,32 @@ void Shared::set_session(const std::optional<Session>& session) {
     }
 }
 
-void Shared::list_answered(const CoreApiError* refusal) {
+void Shared::ask_lists() {
+    for (ListWait& wait : list_waits) wait.asked.store(true);
+}
+
+void Shared::list_answered(PulledList list, const CoreApiError* refusal) {
+    ListWait& waits = list_wait(list);
     if (!refusal) {
-        list_refusals = 0;
-        list_not_before = {};
+        waits.refusals = 0;
+        waits.not_before = {};
         return;
     }
-    const std::uint32_t doublings = std::min<std::uint32_t>(list_refusals, 6);
-    if (list_refusals < std::numeric_limits<std::uint32_t>::max()) ++list_refusals;
+    const std::uint32_t doublings = std::min<std::uint32_t>(waits.refusals, 6);
+    if (waits.refusals < std::numeric_limits<std::uint32_t>::max()) ++waits.refusals;
     auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::min<std::chrono::minutes>(kListRetry * (1 << doublings), kListRetryCap));
     wait = std::max<std::chrono::milliseconds>(wait, std::chrono::seconds(refusal->retry_after_secs()));
-    list_not_before = timing.clock->now() + wait;
+    waits.not_before = timing.clock->now() + wait;
 }
 
-bool Shared::list_due() {
-    if (list_asked.exchange(false)) return true;
-    return list_refusals == 0 || timing.clock->now() >= list_not_before;
+bool Shared::list_due(PulledList list) {
+    ListWait& waits = list_wait(list);
+    const bool asked = waits.asked.exchange(false);
+    if (asked || waits.refusals == 0 || timing.clock->now() >= waits.not_before) return true;
+    logging::debug(kLogTarget, "the refused list waits",
+                   {{"list", std::string(feature::name(list))}, {"refusals", waits.refusals}});
+    return false;
 }
 
 std::string Shared::stored_spelling(const std::string& id) {
@@ -557,11 +566,14 @@ CycleOutcome Shared::cycle(const Session& session) {
     std::uint64_t synced = 0;
     const Step steps[] = {
         [&] { return check_health(*this, session); },
-        [&] { return pull_folders(*this, session, folders_pulled); },
+        [&]() -> std::optional<CycleOutcome> {
+            if (!list_due(PulledList::Folders)) return std::nullopt;
+            return pull_folders(*this, session, folders_pulled);
+        },
         [&] { return open_meetings(*this, session); },
         [&] { return ends_cycle(push_notes(*this, session)); },
         [&] { return ends_cycle(push_enhanced_edits(*this, session)); },
-        [&] { return ends_cycle(sync_reminders(*this, session)); },
+        [&] { return ends_cycle(sync_reminders(*this, session, list_due(PulledList::Reminders))); },
         [&]() -> std::optional<CycleOutcome> {
             auto ended = end_meetings(*this, session);
             if (auto* end = std::get_if<CycleOutcome>(&ended)) return *end;
@@ -570,10 +582,7 @@ CycleOutcome Shared::cycle(const Session& session) {
         },
         [&] { return ends_cycle(push_placements(*this, session)); },
         [&]() -> std::optional<CycleOutcome> {
-            if (!list_due()) {
-                logging::debug(kLogTarget, "the refused meeting list waits", {{"refusals", list_refusals}});
-                return std::nullopt;
-            }
+            if (!list_due(PulledList::Meetings)) return std::nullopt;
             return ends_cycle(pull_meetings(*this, session, folders_pulled));
         },
         [&] { return ends_cycle(fetch_closed_transcripts(*this, session)); },

@@ -157,18 +157,24 @@ struct Shared : std::enable_shared_from_this<Shared> {
     std::map<PulledList, std::uint32_t> refused_in_a_row;
     bool told_store_full = false;
 
-    // The meeting list's wait after a refusal, on the "meeting-sync" thread: a refused list is asked for
+    // A pulled list's wait after a refusal, on the "meeting-sync" thread: a refused list is asked for
     // again a minute on, doubling to an hour (or after the answer's Retry-After, when longer). A person's
-    // action (sync_now, a new session) sets `list_asked`, and the next cycle asks at once.
-    std::uint32_t list_refusals = 0;
-    utils::SteadyClock::time_point list_not_before{};
-    std::atomic<bool> list_asked{false};
+    // action (sync_now, a new session) sets `lists_asked`, and the next cycle asks for every list at once.
+    struct ListWait {
+        std::uint32_t refusals = 0;
+        utils::SteadyClock::time_point not_before{};
+        std::atomic<bool> asked{false};
+    };
+    ListWait list_waits[3];  // by PulledList
     static constexpr std::chrono::minutes kListRetry{1};
     static constexpr std::chrono::minutes kListRetryCap{60};
-    // Notes a refusal of the meeting list (with its answer's Retry-After), or an answer taken (none).
-    void list_answered(const CoreApiError* refusal);
-    // Whether the cycle asks for the meeting list now.
-    bool list_due();
+    ListWait& list_wait(PulledList list) { return list_waits[static_cast<std::size_t>(list)]; }
+    // The person asked: every list waiting out a refusal is asked for at the next cycle.
+    void ask_lists();
+    // Notes a refusal of the list (with its answer's Retry-After), or an answer taken (none).
+    void list_answered(PulledList list, const CoreApiError* refusal);
+    // Whether the cycle asks for the list now.
+    bool list_due(PulledList list);
 
     std::mutex watches_mutex;
     std::map<std::string, std::shared_ptr<events::Watch>> watches;
@@ -374,7 +380,9 @@ void report_meetings_changed(Shared& shared, const std::vector<std::string>& ids
 std::vector<live::StoredTranscriptLine> stored_lines(const std::vector<api::RemoteLine>& lines);
 
 // The reminders pass (reminders.cpp).
-StepResult sync_reminders(Shared& shared, const Session& session);
+// Without `pull` the pass sends what waits and leaves the changes' pull (a refused one waiting out its
+// back-off) to a later cycle.
+StepResult sync_reminders(Shared& shared, const Session& session, bool pull = true);
 // One suggestion decision as the pass sends and settles it. An acceptance without its reminder is
 // logged and left pending, never sent.
 StepResult send_suggestion_decision(Shared& shared, const Session& session,

@@ -24,9 +24,11 @@ std::optional<CycleOutcome> pull_folders(Shared& shared, const Session& session,
     if (!folders) {
         if (auto end = ends_cycle(folders.error())) return end;
         logging::warn(kLogTarget, "could not pull folders", {{"error", api::debug_text(folders.error())}});
+        shared.list_answered(PulledList::Folders, &folders.error());
         tell_pull_refused(shared, PulledList::Folders, true);
         return std::nullopt;
     }
+    shared.list_answered(PulledList::Folders, nullptr);
     tell_pull_refused(shared, PulledList::Folders, false);
 
     auto replaced = shared.store->replace_folders_since(*folders, *generation);

@@ -254,7 +254,7 @@ void MeetingSync::set_session(const std::optional<Session>& session) {
 
 void MeetingSync::sync_now() {
     // The person asked: a list waiting out a refusal is asked for now.
-    shared_->list_asked.store(true);
+    shared_->ask_lists();
     shared_->wake();
 }
 
