@@ -83,9 +83,13 @@ bool NativeTextViewCoordinator::shouldChangeText(TextBuffer&, Range range,
     const bool undoOrRedo = buffer_.isUndoing() || buffer_.isRedoing();
     const bool programmatic = change.isProgrammaticEdit;
 
+    // Before a long note's parse is in, an edit reads the text alone: waiting for the parse here would
+    // hold the key until the worker is done.
+    const bool beforeParse = awaitsBackgroundParse() && !sliceLoad_;
     std::shared_ptr<const ParsedDocument> pre;
-    if (!programmatic && !rawSource() && !outOfBounds && !undoOrRedo) pre = parsedDocument(t, std::nullopt);
-    if (undoOrRedo && !outOfBounds && !rawSource() && !preEdit_) {
+    if (!programmatic && !rawSource() && !outOfBounds && !undoOrRedo && !beforeParse)
+        pre = parsedDocument(t, std::nullopt);
+    if (undoOrRedo && !outOfBounds && !rawSource() && !preEdit_ && !beforeParse) {
         // What the step will restyle besides its own text: the caret's place and the raw tokens before it,
         // read from the parse of the text as it stands (still cached).
         const auto before = parsedDocument(t, std::nullopt);
@@ -139,13 +143,15 @@ bool NativeTextViewCoordinator::shouldChangeText(TextBuffer&, Range range,
         pendingPreEditActiveTokenIndices_.reset();
         return true;
     }
-    pendingPreEditActiveTokenIndices_ = activeTokens(*pre, buffer_.selection());
+    std::vector<MarkdownToken> formulas, embeds, tables, code;
+    if (pre) pendingPreEditActiveTokenIndices_ = activeTokens(*pre, buffer_.selection());
+    else pendingPreEditActiveTokenIndices_.reset();
 
     const std::uint64_t serial = changeSerial_;
     // The rules read the tokens at the edit: those of the blocks around it.
-    const auto near = pre->tokensNear(L, L + N);
-    std::vector<MarkdownToken> formulas, embeds, tables, code;
-    for (const MarkdownToken& token : near->tokens) {
+    const auto near = pre ? pre->tokensNear(L, L + N) : nullptr;
+    static const std::vector<MarkdownToken> none;
+    for (const MarkdownToken& token : near ? near->tokens : none) {
         switch (token.kind.tag) {
             case MarkdownTokenKind::Tag::BlockLatex:
                 formulas.push_back(token);
@@ -164,6 +170,7 @@ bool NativeTextViewCoordinator::shouldChangeText(TextBuffer&, Range range,
                 break;
         }
     }
+    if (!pre) return true;
     // Words typed into a nested item's indentation go to the start of its text: between its tabs they would
     // end the item. Blanks there change its nesting and stay.
     if (N == 0 && replacement && !replacement->isEmpty() && (*replacement)[0] != u' ' &&

@@ -1040,6 +1040,27 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
     if (!sameText(stored_, synced_)) queueTextBindingWrite(stored_);
     keepHeldRevisions();
 
+    // Before a long note's parse is in, its whole text waits for styling and so does the edit: it is
+    // styled with the rest once the parse, brought up to the text then, is taken.
+    if (awaitsBackgroundParse() && !sliceLoad_) {
+        if (const auto changed = buffer_.changedRange(); changed && changed->length > 0)
+            deferredStyling_ = unionOf([&] {
+                std::vector<Range> waiting = deferredStyling_;
+                waiting.push_back(*changed);
+                return waiting;
+            }());
+        preEdit_.reset();
+        pendingPreEditActiveTokenIndices_.reset();
+        pendingBacktickWindow_.reset();
+        backtickCensusNeedsRescan_ = true;
+        pendingExtFenceTouched_ = false;
+        pendingListStructureEdit_ = false;
+        pendingTableEdit_ = true;
+        view_->updateContentHeight();
+        if (mutation && onTextMutation) onTextMutation(*mutation);
+        return;
+    }
+
     // The paragraph triple, the base range and the edited paragraphs.
     const Range P = paragraphAt(t, {caret, 0});
     const Range previous = P.location >= 1 ? paragraphAt(t, {P.location - 1, 0}) : Range{kNotFound, 0};

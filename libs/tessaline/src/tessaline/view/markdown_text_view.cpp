@@ -751,6 +751,10 @@ bool MarkdownTextView::holdsWhileLoading(QEvent* event) {
     if (replayingInput_) return false;
     const bool loading = coordinator_->isLoadingSlices() || coordinator_->awaitsBackgroundParse();
     if (!loading && heldInput_.empty()) return false;
+    // Typed letters go in at once, with nothing held before them: the rest of the note's slices join
+    // the text then, and the parse catches up with the edit when it is in.
+    if (heldInput_.empty() && event->type() == QEvent::KeyPress && typesText(*static_cast<QKeyEvent*>(event)))
+        return false;
     HeldInput held;
     held.event.reset(event->clone());
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
@@ -763,6 +767,13 @@ bool MarkdownTextView::holdsWhileLoading(QEvent* event) {
     event->accept();
     schedulePendingLayout();
     return true;
+}
+
+bool MarkdownTextView::typesText(const QKeyEvent& key) {
+    const QString text = key.text();
+    return !text.isEmpty() && text[0].isPrint() &&
+           !(key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c.isSurrogate(); });
 }
 
 void MarkdownTextView::replayHeldInput(int budgetMs) {
