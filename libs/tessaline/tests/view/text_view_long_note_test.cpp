@@ -237,6 +237,36 @@ TEST(TextViewLongNote, KeysTypedBeforeTheParseIsInLandAtOnce) {
     }
 }
 
+// A host that follows the code blocks in view (for their copy buttons) makes neither the open of a note
+// parsed on a worker nor the first letter typed into it wait for the rest of the note or its parse; it
+// hears of the blocks in view once the parse is in.
+TEST(TextViewLongNote, AHostFollowingCodeBlocksDoesNotMakeTheOpenWait) {
+    const QString text = veryLongNote();
+    const qsizetype at = text.indexOf(QStringLiteral("code 3\n")) + 4;
+    ScrollAreaView page(QString(), true, 600, 400);
+    std::vector<CodeBlockSelection> reported;
+    int reports = 0;
+    page.view->onCodeBlockSelectionChange = [&](const std::vector<CodeBlockSelection>& blocks) {
+        reported = blocks;
+        ++reports;
+    };
+    giveKeyboard(page);
+    page.view->setMarkdown(text, Range{at, 0});
+    EXPECT_TRUE(page.view->coordinator().isLoadingSlices()) << "the open took the whole note in";
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(focused(), &press);
+    EXPECT_EQ(page.view->displayText().mid(at, 1), QStringLiteral("a"));
+    EXPECT_TRUE(page.view->coordinator().awaitsBackgroundParse()) << "the key waited for the parse";
+    const int beforeParse = reports;
+    settle(page);
+    EXPECT_GT(reports, beforeParse) << "the blocks are reported once the parse is in";
+    ASSERT_FALSE(reported.empty());
+    for (const CodeBlockSelection& b : reported) {
+        EXPECT_TRUE(b.code.startsWith(QStringLiteral("code "))) << b.code.toStdString();
+        EXPECT_FALSE(b.code.startsWith(QStringLiteral("codea"))) << "the block being edited has no button";
+    }
+}
+
 // A key typed while the note comes in lands where the caret is, once, with the rest of the note after it;
 // and the person's click before the load ends wins over the selection the note was opened with.
 TEST(TextViewLongNote, KeysAndClicksWhileANoteComesInAreKept) {

@@ -1243,6 +1243,8 @@ void NativeTextViewCoordinator::setCaretShown(bool shown) {
     if (shown == caretShown_) return;
     caretShown_ = shown;
     if (rawSource() || isRebuildingDocument_ || text().isEmpty() || !buffer_.isEditable()) return;
+    // Before a long note's parse is in the caret's look waits for it, as a move of the caret does.
+    if (sliceLoad_ || backgroundParse_) return;
     const Range sel = buffer_.selection();
     const auto parsed = parsedDocument(text(), std::nullopt);
     activeTokenIndices_ = activeTokens(*parsed, sel);

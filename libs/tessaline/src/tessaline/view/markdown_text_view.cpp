@@ -268,8 +268,8 @@ void MarkdownTextView::layOutPendingSlice() {
     // laid out unstyled while its parse is made.
     if (coordinator_->isLoadingSlices())
         coordinator_->loadNextSlice();
-    else
-        coordinator_->takeFinishedBackgroundParse();
+    else if (coordinator_->takeFinishedBackgroundParse())
+        reportCodeBlockSelections(true);
     // The input held while the note came in, once it is in.
     if (!heldInput_.empty() && !coordinator_->isLoadingSlices() && !coordinator_->awaitsBackgroundParse())
         replayHeldInput(kHeldInputMs);
@@ -428,6 +428,9 @@ void MarkdownTextView::reportCodeBlockSelections(bool afterParse) {
         connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
                 [this] { reportCodeBlockSelections(); });
     }
+    // A long note's blocks are known once its parse is in, and reported then: asking for them sooner
+    // would take the rest of the note in and wait for the worker in this turn.
+    if (coordinator_->isLoadingSlices() || coordinator_->awaitsBackgroundParse()) return;
     const auto parsed = coordinator_->parsedDocument(buffer_.text(), std::nullopt);
     if (!parsed) return;
     if (afterParse) {
