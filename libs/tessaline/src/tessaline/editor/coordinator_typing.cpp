@@ -209,6 +209,53 @@ bool NativeTextViewCoordinator::shouldChangeText(TextBuffer&, Range range,
     return allow;
 }
 
+bool NativeTextViewCoordinator::styleTypedWords(Range typed, const ParsedDocument& parsed) {
+    // Short paragraphs are styled whole: it costs little and reads every rule.
+    constexpr qsizetype kLongParagraph = 4096, kReach = 16, kMostTyped = 64;
+    const QString& t = text();
+    if (typed.length == 0 || typed.length > kMostTyped || !deferredStyling_.empty() || pendingRuns_)
+        return false;
+    const auto [first, last] = parsed.parse()->blocksMeeting(typed.location, typed.end());
+    if (last != first + 1) return false;
+    const Block block = parsed.parse()->block(first);
+    if (block.kind.tag != BlockKind::Tag::Paragraph || block.range.length < kLongParagraph) return false;
+    qsizetype contentEnd = block.range.end();
+    while (contentEnd > block.range.location && isLineBreakUnit(t[contentEnd - 1])) --contentEnd;
+    const qsizetype from = typed.location - kReach;
+    // Short of the reach only at the end of the paragraph's last line.
+    const qsizetype to = std::min(typed.end() + kReach, contentEnd);
+    if (from < block.range.location || to < typed.end()) return false;
+    // Letters, digits and blanks around and in it, a letter or digit before it on its line: nothing there
+    // starts, ends or changes a construct.
+    bool letterBefore = false;
+    for (qsizetype i = from; i < to; ++i) {
+        if (t[i].isLetterOrNumber()) {
+            letterBefore = letterBefore || i < typed.location;
+            continue;
+        }
+        if (t[i] != u' ') return false;
+    }
+    if (!letterBefore) return false;
+    // No token there at all: the text is plain, styled as the paragraph's plain text.
+    const Range near{from, to - from};
+    for (const MarkdownToken& token : parsed.tokensNear(near.location, near.end())->tokens)
+        if (token.range.location < near.end() && token.range.end() > near.location) return false;
+    // The units on either side look alike, and no link, name or picture runs through them.
+    const AttributeStore& store = buffer_.attributes();
+    const TextAttributes& before = store.attributesAt(typed.location - 1);
+    if (typed.end() < to && !(store.attributesAt(typed.end()) == before)) return false;
+    for (const AttributeKey key : {AttributeKey::Link, AttributeKey::WikiLinkID, AttributeKey::TaskCheckbox,
+                                   AttributeKey::LatexRenderedImage, AttributeKey::FindHighlight})
+        if (before.count(key)) return false;
+    const TextAttributes look = before;
+    buffer_.attributes().setAttributes(typed, look);
+    styledCharacters_ += typed.length;
+    lastScope_ = {typed};
+    ++restyleCount_;
+    view_->restyled(lastScope_);
+    return true;
+}
+
 bool NativeTextViewCoordinator::outdentListLine() {
     const QString& t = text();
     const qsizetype C = buffer_.selection().location;

@@ -1083,6 +1083,18 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
     updateActiveImageEmbed(*parsed, caret);
     applySpellingSuppression(*parsed, caret);
 
+    // Words typed into plain text of a long paragraph look as the text around them: only they are styled.
+    if (editCount == 1 && !isUndoOrRedo && D && *D == E.length && oldFences == newFences &&
+        !pendingExtFenceTouched_ && !pendingListStructureEdit_ && !pendingTableEdit_ &&
+        activeTokenIndices_ == preChange && styleTypedWords(E, *parsed)) {
+        preEdit_.reset();
+        parseAtLastChange_ = parsed;
+        view_->updateContentHeight();
+        previousActiveTokenIndices_ = activeTokenIndices_;
+        if (mutation && onTextMutation) onTextMutation(*mutation);
+        return;
+    }
+
     if (pendingExtFenceTouched_) {
         pendingExtFenceTouched_ = false;
         scope = {{0, N}};
