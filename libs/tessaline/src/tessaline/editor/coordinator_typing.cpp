@@ -144,8 +144,8 @@ bool NativeTextViewCoordinator::shouldChangeText(TextBuffer&, Range range,
         return true;
     }
     std::vector<MarkdownToken> formulas, embeds, tables, code;
+    pendingPreEditActiveTokenIndices_.reset();
     if (pre) pendingPreEditActiveTokenIndices_ = activeTokens(*pre, buffer_.selection());
-    else pendingPreEditActiveTokenIndices_.reset();
 
     const std::uint64_t serial = changeSerial_;
     // The rules read the tokens at the edit: those of the blocks around it.
@@ -244,8 +244,9 @@ bool NativeTextViewCoordinator::styleTypedWords(Range typed, const ParsedDocumen
     const AttributeStore& store = buffer_.attributes();
     const TextAttributes& before = store.attributesAt(typed.location - 1);
     if (typed.end() < to && !(store.attributesAt(typed.end()) == before)) return false;
-    for (const AttributeKey key : {AttributeKey::Link, AttributeKey::WikiLinkID, AttributeKey::TaskCheckbox,
-                                   AttributeKey::LatexRenderedImage, AttributeKey::FindHighlight})
+    for (const AttributeKey key :
+         {AttributeKey::Link, AttributeKey::WikiLinkID, AttributeKey::TaskCheckbox,
+          AttributeKey::LatexRenderedImage, AttributeKey::FindHighlight, AttributeKey::SpellingState})
         if (before.count(key)) return false;
     const TextAttributes look = before;
     buffer_.attributes().setAttributes(typed, look);
