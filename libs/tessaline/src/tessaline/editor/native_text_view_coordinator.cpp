@@ -1061,16 +1061,6 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
         return;
     }
 
-    // The paragraph triple, the base range and the edited paragraphs.
-    const Range P = paragraphAt(t, {caret, 0});
-    const Range previous = P.location >= 1 ? paragraphAt(t, {P.location - 1, 0}) : Range{kNotFound, 0};
-    const Range next = P.end() < N ? paragraphAt(t, {P.end(), 0}) : Range{kNotFound, 0};
-    // An undo step may make several edits: all of them, in the new text.
-    const Range B = isUndoOrRedo && buffer_.changedRange() ? *buffer_.changedRange()
-                    : E.location == kNotFound              ? Range{caret, 0}
-                                                           : E;
-    std::vector<Range> scope{previous, P, next};
-    for (Range r : paragraphRanges(B.location, B.length)) scope.push_back(r);
     const auto [oldFences, newFences] = backtickCensus(E, D, editCount);
 
     const std::shared_ptr<const ParsedDocument> parsedBefore = std::exchange(parseAtLastChange_, nullptr);
@@ -1094,6 +1084,17 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
         if (mutation && onTextMutation) onTextMutation(*mutation);
         return;
     }
+
+    // The paragraph triple, the base range and the edited paragraphs.
+    const Range P = paragraphAt(t, {caret, 0});
+    const Range previous = P.location >= 1 ? paragraphAt(t, {P.location - 1, 0}) : Range{kNotFound, 0};
+    const Range next = P.end() < N ? paragraphAt(t, {P.end(), 0}) : Range{kNotFound, 0};
+    // An undo step may make several edits: all of them, in the new text.
+    const Range B = isUndoOrRedo && buffer_.changedRange() ? *buffer_.changedRange()
+                    : E.location == kNotFound              ? Range{caret, 0}
+                                                           : E;
+    std::vector<Range> scope{previous, P, next};
+    for (Range r : paragraphRanges(B.location, B.length)) scope.push_back(r);
 
     if (pendingExtFenceTouched_) {
         pendingExtFenceTouched_ = false;
