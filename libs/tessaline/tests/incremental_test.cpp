@@ -392,6 +392,10 @@ TEST(MarkdownIncremental, WordsAndBlanksTypedIntoALongParagraphMatchTheFullParse
         {"a letter before the hard break", [&] { return hardBreak; }, 0, QStringLiteral("x"), false},
         {"a letter among a line's leading blanks", [&] { return at(QStringLiteral("- not an item"), -24); },
          0, QStringLiteral("x"), false},
+        {"a comma at the end", last, 0, QStringLiteral(","), true},
+        {"a full stop and a blank after it", last, 0, QStringLiteral(". "), true},
+        {"a full stop among a line's leading blanks after a digit",
+         [&] { return at(QStringLiteral("- not an item"), -24); }, 0, QStringLiteral("1."), false},
         {"a star at the end", last, 0, QStringLiteral("*"), false},
         {"a line break at the end", last, 0, QStringLiteral("\n"), false},
     };
@@ -425,7 +429,7 @@ TEST(MarkdownIncremental, TypingIntoALongParagraphMatchesTheFullParse) {
     DocumentParseState state;
     state.update(text, std::nullopt, reg);
     const QString letters = QStringLiteral("abcdefghij klmno pqrst uvwxyz  ");
-    const QString marks = QStringLiteral("*`_[]\n");
+    const QString marks = QStringLiteral("*`_[]\n,.,.:1-#");
     int fast = 0;
     for (int step = 0; step < 600; ++step) {
         if (step % 100 == 50) caret = 200 + pick(int(text.size()) - 400);  // somewhere in the middle

@@ -660,6 +660,12 @@ bool isWordUnit(char16_t u) {
     return QChar(u).isLetterOrNumber();
 }
 
+// A comma or a full stop: typed among words they start nothing, once a letter stands before them on their
+// line (no list marker can end with them then).
+bool isPause(char16_t u) {
+    return u == u',' || u == u'.';
+}
+
 // What an edit took out: letters and digits only, those and blanks, or anything else.
 enum class Removed { Other, Word, WordsAndBlanks };
 
@@ -668,7 +674,7 @@ Removed removedUnits(const GapVector<char16_t>& chars, qsizetype from, qsizetype
     for (qsizetype i = from; i < to; ++i) {
         const char16_t u = chars[std::size_t(i)];
         if (isWordUnit(u)) continue;
-        if (u != u' ') return Removed::Other;
+        if (u != u' ' && !isPause(u)) return Removed::Other;
         out = Removed::WordsAndBlanks;
     }
     return out;
@@ -697,27 +703,32 @@ std::shared_ptr<const ParsedMarkdown> parseAfterWordEdit(const ParsedMarkdown& o
     const auto* u = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype n = text.size();
     bool blanks = removed == Removed::WordsAndBlanks;
-    bool wordBefore = false;
+    bool pauses = false, wordBefore = false, letterBefore = false;
     for (qsizetype i = lo; i < c.newEnd; ++i) {
         if (isWordUnit(u[i])) {
             wordBefore = wordBefore || i < c.start;
+            letterBefore = letterBefore || (i < c.start && QChar(u[i]).isLetter());
             continue;
         }
-        if (u[i] != u' ') return nullptr;
+        if (u[i] != u' ' && !isPause(u[i])) return nullptr;
+        pauses = pauses || u[i] != u' ';
         blanks = true;
     }
     qsizetype hi = c.newEnd;
     for (; hi < n && hi < c.newEnd + kWordReach; ++hi) {
         if (isWordUnit(u[hi])) continue;
-        if (u[hi] != u' ') break;
+        if (u[hi] != u' ' && !isPause(u[hi])) break;
+        pauses = pauses || u[hi] != u' ';
         blanks = true;
     }
     // Stopped short of the reach: only at the end of the paragraph's last line.
     const bool atLineEnd = hi < c.newEnd + kWordReach;
     if (atLineEnd && hi < n && u[hi] != u'\n' && u[hi] != u'\r') return nullptr;
     if (blanks && !wordBefore) return nullptr;
+    if ((pauses || removed == Removed::WordsAndBlanks) && !letterBefore) return nullptr;
     const auto wordsOnly = [](const QString& s) {
-        return std::all_of(s.begin(), s.end(), [](QChar f) { return f.isLetterOrNumber() || f == u' '; });
+        return std::all_of(s.begin(), s.end(),
+                           [](QChar f) { return f.isLetterOrNumber() || f == u' ' || isPause(f.unicode()); });
     };
     for (const auto& entry : registry.blockEntries)
         if (wordsOnly(entry.fence)) return nullptr;

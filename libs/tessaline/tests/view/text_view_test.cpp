@@ -409,6 +409,8 @@ TEST(TextViewRestyleScopes, WordsTypedIntoALongParagraphStyleOnlyThemselves) {
         {"words at the paragraph's end", text.indexOf(QStringLiteral("\n\nAfter.")),
          QStringLiteral("and more words"), true},
         {"words in its middle", text.indexOf(QStringLiteral("item 100 ")) + 5, QStringLiteral("then "), true},
+        {"words and commas", text.indexOf(QStringLiteral("item 110 ")) + 5, QStringLiteral("a, b, c "), true},
+        {"a full stop", text.indexOf(QStringLiteral("item 115 ")) + 5, QStringLiteral("x.com"), false},
         {"a star in its middle", text.indexOf(QStringLiteral("item 120 ")) + 5, QStringLiteral("*x"), false},
         {"letters against the bold", text.indexOf(QStringLiteral("**bold")), QStringLiteral("ab"), false},
     };

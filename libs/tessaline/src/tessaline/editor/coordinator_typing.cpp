@@ -225,15 +225,15 @@ bool NativeTextViewCoordinator::styleTypedWords(Range typed, const ParsedDocumen
     // Short of the reach only at the end of the paragraph's last line.
     const qsizetype to = std::min(typed.end() + kReach, contentEnd);
     if (from < block.range.location || to < typed.end()) return false;
-    // Letters, digits and blanks around and in it, a letter or digit before it on its line: nothing there
-    // starts, ends or changes a construct.
+    // Letters, digits, blanks and commas around and in it, a letter before it on its line: nothing there
+    // starts, ends or changes a construct (a full stop could make a web address of the word).
     bool letterBefore = false;
     for (qsizetype i = from; i < to; ++i) {
         if (t[i].isLetterOrNumber()) {
-            letterBefore = letterBefore || i < typed.location;
+            letterBefore = letterBefore || (i < typed.location && t[i].isLetter());
             continue;
         }
-        if (t[i] != u' ') return false;
+        if (t[i] != u' ' && t[i] != u',') return false;
     }
     if (!letterBefore) return false;
     // No token there at all: the text is plain, styled as the paragraph's plain text.
