@@ -344,6 +344,118 @@ TEST(MarkdownIncremental, EditsInsideALongWordMatchTheFullParse) {
     }
 }
 
+// Words and blanks typed into one long paragraph of sentences, at the end of its last line and in its
+// middle: away from every token's edge and start of a line they keep the paragraph's tokens without
+// parsing it again; a blank where it could end or change a construct, a line's start, the end of a line
+// that is not the paragraph's last, parse. Either way the state holds the full parse.
+TEST(MarkdownIncremental, WordsAndBlanksTypedIntoALongParagraphMatchTheFullParse) {
+    const ExtensionRegistry reg = test::builtinRegistry();
+    QString sentences;
+    for (int i = 0; sentences.size() < 9000; ++i)
+        sentences += QStringLiteral("we went over the plan for item %1 and agreed on the next steps ").arg(i);
+    const QString start = QStringLiteral("# Notes\n\nBefore.\n\n");
+    const QString bold = QStringLiteral("**") + sentences + QStringLiteral("** ");
+    const QString link = QStringLiteral("[") + sentences + QStringLiteral("](https://example.com/") +
+                         QString(40, u'a') + QStringLiteral(") ");
+    const QString indented = QStringLiteral("\n") + QString(24, u' ') + QString(24, u' ') +
+                             QStringLiteral("- not an item ") + sentences;
+    QString text = start + sentences + bold + link + sentences + indented + QStringLiteral("  \n") +
+                   sentences + QStringLiteral("\n\nAfter.\n");
+    const auto at = [&](const QString& piece, qsizetype offset) { return text.indexOf(piece) + offset; };
+    const qsizetype boldAt = text.indexOf(QStringLiteral("**")) + 2;
+    const qsizetype linkAt = text.indexOf(QStringLiteral("[")) + 1;
+    const qsizetype urlAt = text.indexOf(QStringLiteral("example.com/")) + 20;
+    const qsizetype hardBreak = text.indexOf(QStringLiteral("  \n"));
+    struct Edit {
+        const char* name;
+        std::function<qsizetype()> where;
+        qsizetype removed;
+        QString put;
+        bool kept;  // the paragraph's tokens stand, moved
+    };
+    const qsizetype end = text.indexOf(QStringLiteral("\n\nAfter."));
+    qsizetype typedAtEnd = 0;
+    const auto last = [&] { return end + typedAtEnd; };
+    const Edit edits[] = {
+        {"a letter at the end of the last line", last, 0, QStringLiteral("a"), true},
+        {"a blank at the end of the last line", last, 0, QStringLiteral(" "), true},
+        {"a word after it", last, 0, QStringLiteral("more"), true},
+        {"two blanks at the end", last, 0, QStringLiteral("  "), true},
+        {"a blank in the middle of a sentence", [&] { return at(QStringLiteral("item 40 "), 3); }, 0,
+         QStringLiteral(" "), true},
+        {"a blank taken out of a sentence", [&] { return at(QStringLiteral("item 41 "), 4); }, 1, QString(),
+         true},
+        {"a blank inside the bold text", [&] { return boldAt + 4000; }, 0, QStringLiteral(" "), true},
+        {"a blank inside the link's text", [&] { return linkAt + 4000; }, 0, QStringLiteral(" "), false},
+        {"a blank inside the link's address", [&] { return urlAt; }, 0, QStringLiteral(" "), false},
+        {"a blank before the hard break", [&] { return hardBreak; }, 0, QStringLiteral(" "), false},
+        {"a letter before the hard break", [&] { return hardBreak; }, 0, QStringLiteral("x"), false},
+        {"a letter among a line's leading blanks", [&] { return at(QStringLiteral("- not an item"), -24); },
+         0, QStringLiteral("x"), false},
+        {"a comma at the end", last, 0, QStringLiteral(","), true},
+        {"a full stop and a blank after it", last, 0, QStringLiteral(". "), true},
+        {"a full stop among a line's leading blanks after a digit",
+         [&] { return at(QStringLiteral("- not an item"), -24); }, 0, QStringLiteral("1."), false},
+        {"a star at the end", last, 0, QStringLiteral("*"), false},
+        {"a line break at the end", last, 0, QStringLiteral("\n"), false},
+    };
+    DocumentParseState state;
+    state.update(text, std::nullopt, reg);
+    for (const Edit& e : edits) {
+        const qsizetype where = e.where();
+        text.replace(where, e.removed, e.put);
+        if (where == last()) typedAtEnd += e.put.size() - e.removed;
+        state.update(text, TextEdit{{where, e.put.size()}, e.put.size() - e.removed}, reg);
+        EXPECT_EQ(state.lastUpdateWasIncremental() && e.kept, e.kept) << e.name;
+        const auto blocks = Block::parse(text, reg);
+        ASSERT_EQ(dumpBlocks(state.blocks()), dumpBlocks(blocks)) << e.name;
+        ASSERT_EQ(dumpTokens(state.parsed()->tokens()), dumpTokens(MarkdownToken::tokens(blocks, text, reg)))
+            << e.name;
+    }
+}
+
+// Fast typing into a long paragraph, as a person types: words, blanks, now and then a star, a backtick, an
+// underscore, a bracket or a line break, and backspaces, at its end and in its middle. Every step's
+// parse is the full parse.
+TEST(MarkdownIncremental, TypingIntoALongParagraphMatchesTheFullParse) {
+    const ExtensionRegistry reg = test::builtinRegistry();
+    std::mt19937 rng(7);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    QString text = QStringLiteral("# Notes\n\n");
+    for (int i = 0; text.size() < 6000; ++i)
+        text += QStringLiteral("we *went* over the `plan` for item %1 and agreed ").arg(i);
+    text += QStringLiteral("\n\nAfter.\n");
+    qsizetype caret = text.indexOf(QStringLiteral("\n\nAfter."));
+    DocumentParseState state;
+    state.update(text, std::nullopt, reg);
+    const QString letters = QStringLiteral("abcdefghij klmno pqrst uvwxyz  ");
+    const QString marks = QStringLiteral("*`_[]\n,.,.:1-#");
+    int fast = 0;
+    for (int step = 0; step < 600; ++step) {
+        if (step % 100 == 50) caret = 200 + pick(int(text.size()) - 400);  // somewhere in the middle
+        const int kind = pick(20);
+        qsizetype removed = 0;
+        QString put;
+        if (kind < 15) {
+            put = letters[pick(int(letters.size()))];
+        } else if (kind < 17) {
+            put = marks[pick(int(marks.size()))];
+        } else if (caret > 12) {
+            removed = 1;
+            --caret;
+        }
+        text.replace(caret, removed, put);
+        state.update(text, TextEdit{{caret, put.size()}, put.size() - removed}, reg);
+        fast += state.lastUpdateWasIncremental() ? 1 : 0;
+        caret += put.size();
+        const auto blocks = Block::parse(text, reg);
+        ASSERT_EQ(dumpBlocks(state.blocks()), dumpBlocks(blocks)) << "step " << step;
+        ASSERT_EQ(dumpTokens(state.parsed()->tokens()), dumpTokens(MarkdownToken::tokens(blocks, text, reg)))
+            << "step " << step;
+    }
+    EXPECT_GT(fast, 300) << "most keys keep the paragraph's tokens";
+}
+
 // A parse prepared on another thread for an edit stands for the parse of that edit alone: any other edit, an
 // update in between or a state parsed afresh parses itself. Either way the state holds the full parse.
 TEST(MarkdownIncremental, APreparedParseIsTakenByItsOwnEditAlone) {

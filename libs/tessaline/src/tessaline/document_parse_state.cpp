@@ -660,41 +660,108 @@ bool isWordUnit(char16_t u) {
     return QChar(u).isLetterOrNumber();
 }
 
-// The parse after an edit that puts letters and digits for letters and digits (`removedWord`) inside a
-// paragraph, with letters and digits for kWordReach units on either side and no edge of a token there: no
-// inline or block syntax can start, end or change there, so the paragraph's tokens stand, those across the
-// edit stretched by it and those after it moved. Costs the tokens of the paragraph, not its length (a long
-// word typed in otherwise parses its whole paragraph again at each key). None when the edit is not such.
+// A comma or a full stop: typed among words they start nothing, once a letter stands before them on their
+// line (no list marker can end with them then).
+bool isPause(char16_t u) {
+    return u == u',' || u == u'.';
+}
+
+// What an edit took out: letters and digits only, those and blanks, or anything else.
+enum class Removed { Other, Word, WordsAndBlanks };
+
+Removed removedUnits(const GapVector<char16_t>& chars, qsizetype from, qsizetype to) {
+    Removed out = Removed::Word;
+    for (qsizetype i = from; i < to; ++i) {
+        const char16_t u = chars[std::size_t(i)];
+        if (isWordUnit(u)) continue;
+        if (u != u' ' && !isPause(u)) return Removed::Other;
+        out = Removed::WordsAndBlanks;
+    }
+    return out;
+}
+
+// The kinds of token a blank may be typed into, far from their markers, without ending or changing them.
+bool holdsBlanks(MarkdownTokenKind::Tag tag) {
+    using Tag = MarkdownTokenKind::Tag;
+    return tag == Tag::Italic || tag == Tag::Bold || tag == Tag::BoldItalic || tag == Tag::InlineCode;
+}
+
+// The parse after an edit that puts letters, digits and blanks for such units (`removed`) inside a
+// paragraph's line, with such units for kWordReach units on either side (or up to the end of the
+// paragraph's last line on the right), at least one letter or digit before the edit on its line, and no
+// edge of a token there: no inline or block syntax can start, end or change there, so the paragraph's tokens
+// stand, those across the edit stretched by it and those after it moved. Blanks are typed only outside any
+// token but the emphases and code spans, which they cannot end. Costs the tokens of the paragraph, not its
+// length (typing into a long paragraph otherwise parses the whole paragraph again at each key). None when
+// the edit is not such.
 std::shared_ptr<const ParsedMarkdown> parseAfterWordEdit(const ParsedMarkdown& old, const TextChange& c,
-                                                         bool removedWord, QStringView text,
+                                                         Removed removed, QStringView text,
                                                          const ExtensionRegistry& registry) {
-    if (!removedWord || old.blockCount() == 0) return nullptr;
-    const qsizetype lo = c.start - kWordReach, hi = c.newEnd + kWordReach;
-    if (lo < 0 || hi > text.size()) return nullptr;
+    if (removed == Removed::Other || old.blockCount() == 0) return nullptr;
+    const qsizetype lo = c.start - kWordReach;
+    if (lo < 0) return nullptr;
     const auto* u = reinterpret_cast<const char16_t*>(text.utf16());
-    for (qsizetype i = lo; i < hi; ++i)
-        if (!isWordUnit(u[i])) return nullptr;
+    const qsizetype n = text.size();
+    bool blanks = removed == Removed::WordsAndBlanks;
+    bool pauses = false, wordBefore = false, letterBefore = false;
+    for (qsizetype i = lo; i < c.newEnd; ++i) {
+        if (isWordUnit(u[i])) {
+            wordBefore = wordBefore || i < c.start;
+            letterBefore = letterBefore || (i < c.start && QChar(u[i]).isLetter());
+            continue;
+        }
+        if (u[i] != u' ' && !isPause(u[i])) return nullptr;
+        pauses = pauses || u[i] != u' ';
+        blanks = true;
+    }
+    qsizetype hi = c.newEnd;
+    for (; hi < n && hi < c.newEnd + kWordReach; ++hi) {
+        if (isWordUnit(u[hi])) continue;
+        if (u[hi] != u' ' && !isPause(u[hi])) break;
+        pauses = pauses || u[hi] != u' ';
+        blanks = true;
+    }
+    // Stopped short of the reach: only at the end of the paragraph's last line.
+    const bool atLineEnd = hi < c.newEnd + kWordReach;
+    if (atLineEnd && hi < n && u[hi] != u'\n' && u[hi] != u'\r') return nullptr;
+    if (blanks && !wordBefore) return nullptr;
+    if ((pauses || removed == Removed::WordsAndBlanks) && !letterBefore) return nullptr;
+    const auto wordsOnly = [](const QString& s) {
+        return std::all_of(s.begin(), s.end(),
+                           [](QChar f) { return f.isLetterOrNumber() || f == u' ' || isPause(f.unicode()); });
+    };
     for (const auto& entry : registry.blockEntries)
-        if (std::all_of(entry.fence.begin(), entry.fence.end(), [](QChar f) { return f.isLetterOrNumber(); }))
-            return nullptr;
+        if (wordsOnly(entry.fence)) return nullptr;
+    if (blanks)
+        for (const auto& entry : registry.entries)
+            if (wordsOnly(entry.open) || wordsOnly(entry.close)) return nullptr;
     // The old stretch of the neighbourhood, and the paragraph holding it.
-    const qsizetype oldLo = lo, oldHi = c.oldEnd + kWordReach;
+    const qsizetype oldLo = lo, oldHi = hi - c.delta;
     const auto [first, last] = old.blocksMeeting(c.start, c.start);
     if (first + 1 != last) return nullptr;
     const Block block = old.block(first);
     if (block.kind.tag != BlockKind::Tag::Paragraph || block.range.location > oldLo ||
         block.range.end() < oldHi)
         return nullptr;
+    if (atLineEnd) {
+        // What follows in the paragraph is its last line break, if any.
+        const qsizetype tail = block.range.end() + c.delta - hi;
+        if (tail > 2) return nullptr;
+        for (qsizetype i = hi; i < hi + tail; ++i)
+            if (u[i] != u'\n' && u[i] != u'\r') return nullptr;
+    }
     // Every range of a token: kept before the neighbourhood, stretched across it, moved after it.
     const auto follow = [&](Range& r) {
         if (r.location == kNotFound || r.end() <= oldLo) return true;
-        if (r.location >= oldHi) return r.location += c.delta, true;
+        if (r.location >= oldHi && !(atLineEnd && r.location == oldHi)) return r.location += c.delta, true;
         if (r.location <= oldLo && r.end() >= oldHi) return r.length += c.delta, true;
         return false;
     };
     std::vector<std::vector<MarkdownToken>> tokens(1);
     tokens[0] = old.tokens(old.firstTokenOf(first), old.firstTokenOf(first + 1));
     for (MarkdownToken& t : tokens[0]) {
+        const bool across = t.range.location <= oldLo && t.range.end() >= oldHi;
+        if (blanks && across && !holdsBlanks(t.kind.tag)) return nullptr;
         if (!follow(t.range) || !follow(t.contentRange)) return nullptr;
         for (Range& m : t.markerRanges)
             if (!follow(m)) return nullptr;
@@ -707,11 +774,11 @@ std::shared_ptr<const ParsedMarkdown> parseAfter(const ParsedMarkdown& old,
                                                  const std::optional<TextChange>& change,
                                                  bool oldTouchesFences, QStringView text,
                                                  const ExtensionRegistry& registry, bool& incremental,
-                                                 bool removedWord = false) {
+                                                 Removed removed = Removed::Other) {
     using namespace incremental;
     const auto fences = fencesOf(registry);
     if (change && old.length() - change->oldEnd == text.size() - change->newEnd && old.length() > 0)
-        if (auto next = parseAfterWordEdit(old, *change, removedWord, text, registry)) {
+        if (auto next = parseAfterWordEdit(old, *change, removed, text, registry)) {
             incremental = true;
             return next;
         }
@@ -776,7 +843,7 @@ std::shared_ptr<const ParsedMarkdown> DocumentParseState::apply(const QString& t
     const auto fences = fencesOf(registry);
     std::optional<TextChange> change;
     bool oldTouchesFences = false;
-    bool removedWord = false;
+    Removed removed = Removed::Other;
     bool fast = false;
     if (reusable && edit && edit->changeInLength != kUnknownChange) {
         const qsizetype a = edit->editedRange.location, b = edit->editedRange.length,
@@ -791,9 +858,7 @@ std::shared_ptr<const ParsedMarkdown> DocumentParseState::apply(const QString& t
                                   offered->replaced == Range{a, b - d} &&
                                   QStringView(text).mid(a, b) == offered->inserted;
             if (!prepared) oldTouchesFences = touchesFenceSyntax(chars_, a, a + b - d, fences);
-            removedWord = true;
-            for (qsizetype i = a; i < a + b - d && removedWord; ++i)
-                removedWord = isWordUnit(chars_[std::size_t(i)]);
+            removed = removedUnits(chars_, a, a + b - d);
             const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
             chars_.replace(std::size_t(a), std::size_t(b - d), u + a, std::size_t(b));
             fast = true;
@@ -815,7 +880,7 @@ std::shared_ptr<const ParsedMarkdown> DocumentParseState::apply(const QString& t
         chars_.assign(std::move(chars));
     }
     bool windowed = false;
-    const auto next = parseAfter(*old, change, oldTouchesFences, text, registry, windowed, removedWord);
+    const auto next = parseAfter(*old, change, oldTouchesFences, text, registry, windowed, removed);
     {
         std::lock_guard guard(lock_);
         parsed_ = next;

@@ -163,6 +163,110 @@ TEST(TextViewLongNote, ANoteOpenedInSlicesEndsAsOneOpenedWhole) {
     EXPECT_EQ(page.view->caretRect(at), whole.view->caretRect(at));
 }
 
+// Keys typed from the first moment a note parsed on a worker is shown: letters land at the caret at once,
+// before the parse is in, the stored form holding them; a key that needs the parse (a backspace) waits for
+// it and the letters after it wait behind it, in order. Once all is in the note is the typed text exactly,
+// every unit looks as in a note opened so, and undo takes the typing back to the note as it was opened.
+TEST(TextViewLongNote, KeysTypedBeforeTheParseIsInLandAtOnce) {
+    const QString text = veryLongNote();
+    const qsizetype at = text.indexOf(QStringLiteral("item 11000*")) + 4;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, QString>> keys;  // key and its text
+        QString expected;                           // what the keys put at the caret
+        int atOnce;                                 // the keys that land as they are typed
+    };
+    const auto letters = [](const QString& s) {
+        std::vector<std::pair<int, QString>> out;
+        for (QChar c : s) out.push_back({c == u' ' ? int(Qt::Key_Space) : int(Qt::Key_A), QString(c)});
+        return out;
+    };
+    auto withBackspace = letters(QStringLiteral("nox"));
+    withBackspace.push_back({Qt::Key_Backspace, QString()});
+    for (const auto& key : letters(QStringLiteral("te"))) withBackspace.push_back(key);
+    const Case cases[] = {
+        {"letters and blanks", letters(QStringLiteral("new words ")), QStringLiteral("new words "), 10},
+        {"letters, a backspace and letters", withBackspace, QStringLiteral("note"), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrollAreaView page(QString(), true, 600, 400);
+        giveKeyboard(page);
+        page.view->setMarkdown(text, Range{at, 0});
+        ASSERT_TRUE(page.view->coordinator().awaitsBackgroundParse());
+        int beforeParse = 0;
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            QKeyEvent press(QEvent::KeyPress, c.keys[i].first, Qt::NoModifier, c.keys[i].second);
+            QApplication::sendEvent(focused(), &press);
+            if (int(i) >= c.atOnce) continue;
+            QString typed;
+            for (std::size_t k = 0; k <= i; ++k) typed += c.keys[k].second;
+            EXPECT_EQ(page.view->displayText().mid(at, typed.size()), typed) << "key " << i;
+            EXPECT_EQ(page.view->selection(), (Range{at + typed.size(), 0})) << "key " << i;
+            EXPECT_EQ(page.view->markdown().mid(at, typed.size()), typed) << "stored, key " << i;
+            beforeParse += page.view->coordinator().awaitsBackgroundParse() ? 1 : 0;
+        }
+        EXPECT_GT(beforeParse, 0) << "letters landed before the parse was in";
+        settle(page);
+        QString expected = text;
+        expected.insert(at, c.expected);
+        ASSERT_EQ(page.view->markdown(), expected);
+        ASSERT_EQ(page.view->displayText(), expected);
+        EXPECT_EQ(page.view->selection(), (Range{at + c.expected.size(), 0}));
+
+        ScrollAreaView whole(QString(), true, 600, 400);
+        whole.view->coordinator().backgroundParseUnits = expected.size();
+        whole.view->setMarkdown(expected, Range{at + c.expected.size(), 0});
+        settle(whole);
+        const AttributeStore& ours = page.view->buffer().attributes();
+        const AttributeStore& theirs = whole.view->buffer().attributes();
+        qsizetype unlike = -1;
+        for (qsizetype i = 0; i < expected.size() && unlike < 0; i += 61)
+            if (!(ours.attributesAt(i) == theirs.attributesAt(i))) unlike = i;
+        for (qsizetype i = at - 200; i < at + 200 && unlike < 0; ++i)
+            if (!(ours.attributesAt(i) == theirs.attributesAt(i))) unlike = i;
+        EXPECT_EQ(unlike, -1) << "every unit looks as in the typed note opened whole";
+
+        giveKeyboard(page);
+        for (std::size_t i = 0; i < c.keys.size() && page.view->markdown() != text; ++i) {
+            QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, QString());
+            QApplication::sendEvent(focused(), &undo);
+            settle(page);
+        }
+        EXPECT_TRUE(page.view->markdown() == text) << "undo takes the typing back";
+    }
+}
+
+// A host that follows the code blocks in view (for their copy buttons) makes neither the open of a note
+// parsed on a worker nor the first letter typed into it wait for the rest of the note or its parse; it
+// hears of the blocks in view once the parse is in.
+TEST(TextViewLongNote, AHostFollowingCodeBlocksDoesNotMakeTheOpenWait) {
+    const QString text = veryLongNote();
+    const qsizetype at = text.indexOf(QStringLiteral("code 3\n")) + 4;
+    ScrollAreaView page(QString(), true, 600, 400);
+    std::vector<CodeBlockSelection> reported;
+    int reports = 0;
+    page.view->onCodeBlockSelectionChange = [&](const std::vector<CodeBlockSelection>& blocks) {
+        reported = blocks;
+        ++reports;
+    };
+    giveKeyboard(page);
+    page.view->setMarkdown(text, Range{at, 0});
+    EXPECT_TRUE(page.view->coordinator().isLoadingSlices()) << "the open took the whole note in";
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(focused(), &press);
+    EXPECT_EQ(page.view->displayText().mid(at, 1), QStringLiteral("a"));
+    EXPECT_TRUE(page.view->coordinator().awaitsBackgroundParse()) << "the key waited for the parse";
+    const int beforeParse = reports;
+    settle(page);
+    EXPECT_GT(reports, beforeParse) << "the blocks are reported once the parse is in";
+    ASSERT_FALSE(reported.empty());
+    for (const CodeBlockSelection& b : reported) {
+        EXPECT_TRUE(b.code.startsWith(QStringLiteral("code "))) << b.code.toStdString();
+        EXPECT_FALSE(b.code.startsWith(QStringLiteral("codea"))) << "the block being edited has no button";
+    }
+}
+
 // A key typed while the note comes in lands where the caret is, once, with the rest of the note after it;
 // and the person's click before the load ends wins over the selection the note was opened with.
 TEST(TextViewLongNote, KeysAndClicksWhileANoteComesInAreKept) {

@@ -390,6 +390,68 @@ TEST(TextViewRestyleScopes, EachEventStylesOnlyWhatItChanges) {
     EXPECT_EQ(styled, e.text().size());
 }
 
+// Words typed into a long paragraph of plain sentences style only what they typed, at its end and in its
+// middle; where the keys meet a construct, the paragraph is styled again. Either way every unit ends looking
+// as in the typed note opened afresh with the same caret.
+TEST(TextViewRestyleScopes, WordsTypedIntoALongParagraphStyleOnlyThemselves) {
+    QString sentences;
+    for (int i = 0; sentences.size() < 20000; ++i)
+        sentences += QStringLiteral("we went over item %1 and agreed on the next steps ").arg(i);
+    const QString text = QStringLiteral("# Notes\n\n") + sentences +
+                         QStringLiteral("**bold words** and then the end of it all\n\nAfter.\n");
+    struct Case {
+        const char* name;
+        qsizetype at;
+        QString typed;
+        bool alone;  // each key styles its own letter only
+    };
+    const Case cases[] = {
+        {"words at the paragraph's end", text.indexOf(QStringLiteral("\n\nAfter.")),
+         QStringLiteral("and more words"), true},
+        {"words in its middle", text.indexOf(QStringLiteral("item 100 ")) + 5, QStringLiteral("then "), true},
+        {"words and commas", text.indexOf(QStringLiteral("item 110 ")) + 5, QStringLiteral("a, b, c "), true},
+        {"a full stop", text.indexOf(QStringLiteral("item 115 ")) + 5, QStringLiteral("x.com"), false},
+        {"a star in its middle", text.indexOf(QStringLiteral("item 120 ")) + 5, QStringLiteral("*x"), false},
+        {"letters against the bold", text.indexOf(QStringLiteral("**bold")), QStringLiteral("ab"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e(text, 420, 300);
+        e.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(e.window.get()));
+        e.view->setFocus();
+        e.view->setSelection({c.at, 0});
+        QCoreApplication::processEvents();
+        NativeTextViewCoordinator& coordinator = e.view->coordinator();
+        qsizetype most = 0;
+        for (QChar unit : c.typed) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            const qsizetype before = coordinator.styledCharacterCount();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(unit));
+            QApplication::sendEvent(focused, &press);
+            most = std::max(most, coordinator.styledCharacterCount() - before);
+        }
+        QString expected = text;
+        expected.insert(c.at, c.typed);
+        ASSERT_EQ(e.view->markdown(), expected);
+        if (c.alone)
+            EXPECT_EQ(most, 1) << "a key styles its own letter";
+        else
+            EXPECT_GT(most, sentences.size() / 2) << "the paragraph is styled again";
+
+        Editor fresh(expected, 420, 300);
+        fresh.view->setSelection(e.view->selection());
+        QCoreApplication::processEvents();
+        const AttributeStore& ours = e.view->buffer().attributes();
+        const AttributeStore& theirs = fresh.view->buffer().attributes();
+        qsizetype unlike = -1;
+        for (qsizetype i = 0; i < expected.size() && unlike < 0; ++i)
+            if (!(ours.attributesAt(i) == theirs.attributesAt(i))) unlike = i;
+        EXPECT_EQ(unlike, -1) << "every unit looks as in the typed note opened afresh";
+    }
+}
+
 TEST(TextViewRestyleScopes, ABaseFontChangeKeepsTheUndoHistory) {
     Editor e(QStringLiteral("one two"));
     e.view->setSelection({7, 0});

@@ -83,9 +83,13 @@ bool NativeTextViewCoordinator::shouldChangeText(TextBuffer&, Range range,
     const bool undoOrRedo = buffer_.isUndoing() || buffer_.isRedoing();
     const bool programmatic = change.isProgrammaticEdit;
 
+    // Before a long note's parse is in, an edit reads the text alone: waiting for the parse here would
+    // hold the key until the worker is done.
+    const bool beforeParse = awaitsBackgroundParse() && !sliceLoad_;
     std::shared_ptr<const ParsedDocument> pre;
-    if (!programmatic && !rawSource() && !outOfBounds && !undoOrRedo) pre = parsedDocument(t, std::nullopt);
-    if (undoOrRedo && !outOfBounds && !rawSource() && !preEdit_) {
+    if (!programmatic && !rawSource() && !outOfBounds && !undoOrRedo && !beforeParse)
+        pre = parsedDocument(t, std::nullopt);
+    if (undoOrRedo && !outOfBounds && !rawSource() && !preEdit_ && !beforeParse) {
         // What the step will restyle besides its own text: the caret's place and the raw tokens before it,
         // read from the parse of the text as it stands (still cached).
         const auto before = parsedDocument(t, std::nullopt);
@@ -139,13 +143,15 @@ bool NativeTextViewCoordinator::shouldChangeText(TextBuffer&, Range range,
         pendingPreEditActiveTokenIndices_.reset();
         return true;
     }
-    pendingPreEditActiveTokenIndices_ = activeTokens(*pre, buffer_.selection());
+    std::vector<MarkdownToken> formulas, embeds, tables, code;
+    pendingPreEditActiveTokenIndices_.reset();
+    if (pre) pendingPreEditActiveTokenIndices_ = activeTokens(*pre, buffer_.selection());
 
     const std::uint64_t serial = changeSerial_;
     // The rules read the tokens at the edit: those of the blocks around it.
-    const auto near = pre->tokensNear(L, L + N);
-    std::vector<MarkdownToken> formulas, embeds, tables, code;
-    for (const MarkdownToken& token : near->tokens) {
+    const auto near = pre ? pre->tokensNear(L, L + N) : nullptr;
+    static const std::vector<MarkdownToken> none;
+    for (const MarkdownToken& token : near ? near->tokens : none) {
         switch (token.kind.tag) {
             case MarkdownTokenKind::Tag::BlockLatex:
                 formulas.push_back(token);
@@ -164,6 +170,7 @@ bool NativeTextViewCoordinator::shouldChangeText(TextBuffer&, Range range,
                 break;
         }
     }
+    if (!pre) return true;
     // Words typed into a nested item's indentation go to the start of its text: between its tabs they would
     // end the item. Blanks there change its nesting and stay.
     if (N == 0 && replacement && !replacement->isEmpty() && (*replacement)[0] != u' ' &&
@@ -200,6 +207,54 @@ bool NativeTextViewCoordinator::shouldChangeText(TextBuffer&, Range range,
         pendingPreEditActiveTokenIndices_.reset();
     }
     return allow;
+}
+
+bool NativeTextViewCoordinator::styleTypedWords(Range typed, const ParsedDocument& parsed) {
+    // Short paragraphs are styled whole: it costs little and reads every rule.
+    constexpr qsizetype kLongParagraph = 4096, kReach = 16, kMostTyped = 64;
+    const QString& t = text();
+    if (typed.length == 0 || typed.length > kMostTyped || !deferredStyling_.empty() || pendingRuns_)
+        return false;
+    const auto [first, last] = parsed.parse()->blocksMeeting(typed.location, typed.end());
+    if (last != first + 1) return false;
+    const Block block = parsed.parse()->block(first);
+    if (block.kind.tag != BlockKind::Tag::Paragraph || block.range.length < kLongParagraph) return false;
+    qsizetype contentEnd = block.range.end();
+    while (contentEnd > block.range.location && isLineBreakUnit(t[contentEnd - 1])) --contentEnd;
+    const qsizetype from = typed.location - kReach;
+    // Short of the reach only at the end of the paragraph's last line.
+    const qsizetype to = std::min(typed.end() + kReach, contentEnd);
+    if (from < block.range.location || to < typed.end()) return false;
+    // Letters, digits, blanks and commas around and in it, a letter before it on its line: nothing there
+    // starts, ends or changes a construct (a full stop could make a web address of the word).
+    bool letterBefore = false;
+    for (qsizetype i = from; i < to; ++i) {
+        if (t[i].isLetterOrNumber()) {
+            letterBefore = letterBefore || (i < typed.location && t[i].isLetter());
+            continue;
+        }
+        if (t[i] != u' ' && t[i] != u',') return false;
+    }
+    if (!letterBefore) return false;
+    // No token there at all: the text is plain, styled as the paragraph's plain text.
+    const Range near{from, to - from};
+    for (const MarkdownToken& token : parsed.tokensNear(near.location, near.end())->tokens)
+        if (token.range.location < near.end() && token.range.end() > near.location) return false;
+    // The units on either side look alike, and no link, name or picture runs through them.
+    const AttributeStore& store = buffer_.attributes();
+    const TextAttributes& before = store.attributesAt(typed.location - 1);
+    if (typed.end() < to && !(store.attributesAt(typed.end()) == before)) return false;
+    for (const AttributeKey key :
+         {AttributeKey::Link, AttributeKey::WikiLinkID, AttributeKey::TaskCheckbox,
+          AttributeKey::LatexRenderedImage, AttributeKey::FindHighlight, AttributeKey::SpellingState})
+        if (before.count(key)) return false;
+    const TextAttributes look = before;
+    buffer_.attributes().setAttributes(typed, look);
+    styledCharacters_ += typed.length;
+    lastScope_ = {typed};
+    ++restyleCount_;
+    view_->restyled(lastScope_);
+    return true;
 }
 
 bool NativeTextViewCoordinator::outdentListLine() {

@@ -1040,16 +1040,27 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
     if (!sameText(stored_, synced_)) queueTextBindingWrite(stored_);
     keepHeldRevisions();
 
-    // The paragraph triple, the base range and the edited paragraphs.
-    const Range P = paragraphAt(t, {caret, 0});
-    const Range previous = P.location >= 1 ? paragraphAt(t, {P.location - 1, 0}) : Range{kNotFound, 0};
-    const Range next = P.end() < N ? paragraphAt(t, {P.end(), 0}) : Range{kNotFound, 0};
-    // An undo step may make several edits: all of them, in the new text.
-    const Range B = isUndoOrRedo && buffer_.changedRange() ? *buffer_.changedRange()
-                    : E.location == kNotFound              ? Range{caret, 0}
-                                                           : E;
-    std::vector<Range> scope{previous, P, next};
-    for (Range r : paragraphRanges(B.location, B.length)) scope.push_back(r);
+    // Before a long note's parse is in, its whole text waits for styling and so does the edit: it is
+    // styled with the rest once the parse, brought up to the text then, is taken.
+    if (awaitsBackgroundParse() && !sliceLoad_) {
+        if (const auto changed = buffer_.changedRange(); changed && changed->length > 0)
+            deferredStyling_ = unionOf([&] {
+                std::vector<Range> waiting = deferredStyling_;
+                waiting.push_back(*changed);
+                return waiting;
+            }());
+        preEdit_.reset();
+        pendingPreEditActiveTokenIndices_.reset();
+        pendingBacktickWindow_.reset();
+        backtickCensusNeedsRescan_ = true;
+        pendingExtFenceTouched_ = false;
+        pendingListStructureEdit_ = false;
+        pendingTableEdit_ = true;
+        view_->updateContentHeight();
+        if (mutation && onTextMutation) onTextMutation(*mutation);
+        return;
+    }
+
     const auto [oldFences, newFences] = backtickCensus(E, D, editCount);
 
     const std::shared_ptr<const ParsedDocument> parsedBefore = std::exchange(parseAtLastChange_, nullptr);
@@ -1061,6 +1072,29 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
     activeTokenIndices_ = activeTokens(*parsed, {caret, 0});
     updateActiveImageEmbed(*parsed, caret);
     applySpellingSuppression(*parsed, caret);
+
+    // Words typed into plain text of a long paragraph look as the text around them: only they are styled.
+    if (editCount == 1 && !isUndoOrRedo && D && *D == E.length && oldFences == newFences &&
+        !pendingExtFenceTouched_ && !pendingListStructureEdit_ && !pendingTableEdit_ &&
+        activeTokenIndices_ == preChange && styleTypedWords(E, *parsed)) {
+        preEdit_.reset();
+        parseAtLastChange_ = parsed;
+        view_->updateContentHeight();
+        previousActiveTokenIndices_ = activeTokenIndices_;
+        if (mutation && onTextMutation) onTextMutation(*mutation);
+        return;
+    }
+
+    // The paragraph triple, the base range and the edited paragraphs.
+    const Range P = paragraphAt(t, {caret, 0});
+    const Range previous = P.location >= 1 ? paragraphAt(t, {P.location - 1, 0}) : Range{kNotFound, 0};
+    const Range next = P.end() < N ? paragraphAt(t, {P.end(), 0}) : Range{kNotFound, 0};
+    // An undo step may make several edits: all of them, in the new text.
+    const Range B = isUndoOrRedo && buffer_.changedRange() ? *buffer_.changedRange()
+                    : E.location == kNotFound              ? Range{caret, 0}
+                                                           : E;
+    std::vector<Range> scope{previous, P, next};
+    for (Range r : paragraphRanges(B.location, B.length)) scope.push_back(r);
 
     if (pendingExtFenceTouched_) {
         pendingExtFenceTouched_ = false;
@@ -1222,6 +1256,8 @@ void NativeTextViewCoordinator::setCaretShown(bool shown) {
     if (shown == caretShown_) return;
     caretShown_ = shown;
     if (rawSource() || isRebuildingDocument_ || text().isEmpty() || !buffer_.isEditable()) return;
+    // Before a long note's parse is in the caret's look waits for it, as a move of the caret does.
+    if (sliceLoad_ || backgroundParse_) return;
     const Range sel = buffer_.selection();
     const auto parsed = parsedDocument(text(), std::nullopt);
     activeTokenIndices_ = activeTokens(*parsed, sel);

@@ -585,6 +585,9 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
         std::vector<Range> ranges;
     };
     std::optional<PreEdit> preEdit_;
+    // Styles words typed into the plain text of a long paragraph as the text beside them, when nothing
+    // around them can start or end a construct; whether it did (else the paragraph is styled).
+    bool styleTypedWords(Range typed, const ParsedDocument& parsed);
     std::vector<Range> preEditParagraphs();
     std::uint64_t changeSerial_ = 0;
     int focusReportGeneration_ = 0;      // counts did-change notifications

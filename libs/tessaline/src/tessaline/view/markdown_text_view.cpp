@@ -268,8 +268,8 @@ void MarkdownTextView::layOutPendingSlice() {
     // laid out unstyled while its parse is made.
     if (coordinator_->isLoadingSlices())
         coordinator_->loadNextSlice();
-    else
-        coordinator_->takeFinishedBackgroundParse();
+    else if (coordinator_->takeFinishedBackgroundParse())
+        reportCodeBlockSelections(true);
     // The input held while the note came in, once it is in.
     if (!heldInput_.empty() && !coordinator_->isLoadingSlices() && !coordinator_->awaitsBackgroundParse())
         replayHeldInput(kHeldInputMs);
@@ -428,6 +428,9 @@ void MarkdownTextView::reportCodeBlockSelections(bool afterParse) {
         connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
                 [this] { reportCodeBlockSelections(); });
     }
+    // A long note's blocks are known once its parse is in, and reported then: asking for them sooner
+    // would take the rest of the note in and wait for the worker in this turn.
+    if (coordinator_->isLoadingSlices() || coordinator_->awaitsBackgroundParse()) return;
     const auto parsed = coordinator_->parsedDocument(buffer_.text(), std::nullopt);
     if (!parsed) return;
     if (afterParse) {
@@ -751,6 +754,10 @@ bool MarkdownTextView::holdsWhileLoading(QEvent* event) {
     if (replayingInput_) return false;
     const bool loading = coordinator_->isLoadingSlices() || coordinator_->awaitsBackgroundParse();
     if (!loading && heldInput_.empty()) return false;
+    // Typed letters go in at once, with nothing held before them: the rest of the note's slices join
+    // the text then, and the parse catches up with the edit when it is in.
+    if (heldInput_.empty() && event->type() == QEvent::KeyPress && typesText(*static_cast<QKeyEvent*>(event)))
+        return false;
     HeldInput held;
     held.event.reset(event->clone());
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
@@ -763,6 +770,13 @@ bool MarkdownTextView::holdsWhileLoading(QEvent* event) {
     event->accept();
     schedulePendingLayout();
     return true;
+}
+
+bool MarkdownTextView::typesText(const QKeyEvent& key) {
+    const QString text = key.text();
+    return !text.isEmpty() && text[0].isPrint() &&
+           !(key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c.isSurrogate(); });
 }
 
 void MarkdownTextView::replayHeldInput(int budgetMs) {

@@ -433,6 +433,8 @@ class MarkdownTextView : public QWidget,
     std::deque<HeldInput> heldInput_;
     bool replayingInput_ = false;
     bool holdsWhileLoading(QEvent* event);
+    // A key that only types its text (a letter, a blank), which needs nothing of the note's parse.
+    static bool typesText(const QKeyEvent& key);
     void replayHeldInput(int budgetMs);
 
     std::unique_ptr<QTemporaryDir> dropDir_;
