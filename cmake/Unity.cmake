@@ -3,9 +3,10 @@
 # of that. The batches are sized from what each source costs alone (cmake/unity-costs.txt, written by
 # scripts/unity-costs from a build-cost measurement): the sources of one folder of one target, in name order,
 # until the batch would pass PELMOSET_UNITY_SECONDS of processor time or an estimated PELMOSET_UNITY_MIB of
-# memory. Left alone: the units that reach the root's header (they load its precompiled header), units too
-# large to share a batch, sources with flags of their own (CMake leaves those out anyway), C sources, sources
-# that define main(), and sources that two targets of one folder share.
+# memory. The units that reach the root's header are batched among themselves, and their batch loads its
+# precompiled header as they did alone. Left alone: units too large to share a batch, sources with flags of
+# their own (CMake leaves those out anyway), C sources, sources that define main(), and sources that two
+# targets of one folder share.
 #   pelmoset_unity_build()  once, after every target is defined.
 option(PELMOSET_UNITY_BUILD "Compile the small units in batches" OFF)
 # The most processor seconds (the units' alone, summed) and estimated peak MiB of one batch.
@@ -113,8 +114,9 @@ function(pelmoset_unity_build)
     get_target_property(_dir ${_t} SOURCE_DIR)
     get_target_property(_bin ${_t} BINARY_DIR)
     set(_candidates "")
+    set(_root_candidates "")
     foreach(_abs ${_abs_${_t}})
-      if(NOT _abs MATCHES "\\.(cpp|cc|cxx)$" OR _abs IN_LIST _reaching OR NOT EXISTS ${_abs})
+      if(NOT _abs MATCHES "\\.(cpp|cc|cxx)$" OR NOT EXISTS ${_abs})
         continue()
       endif()
       string(MAKE_C_IDENTIFIER "${_dir}|${_abs}" _use)
@@ -147,23 +149,39 @@ function(pelmoset_unity_build)
       if(_cs GREATER _alone_tenths OR _cm GREATER PELMOSET_UNITY_MIB)
         continue()
       endif()
-      list(APPEND _candidates ${_abs})
+      if(_abs IN_LIST _reaching)
+        list(APPEND _root_candidates ${_abs})
+        set(_root_${_key} TRUE)
+      else()
+        list(APPEND _candidates ${_abs})
+        set(_root_${_key} FALSE)
+      endif()
       set(_cs_${_key} ${_cs})
       set(_cm_${_key} ${_cm})
       _pelmoset_unity_names(${_abs} _names_${_key})
       list(TRANSFORM _names_${_key} REPLACE "=.*" "" OUTPUT_VARIABLE _bare_${_key})
     endforeach()
     list(SORT _candidates)
+    list(SORT _root_candidates)
+    list(APPEND _candidates ${_root_candidates})
 
-    # Greedy, folder by folder. Measured, a batch takes from 0.8 (two units) to 0.6 (five and more) of its
-    # units' processor time alone, and at its peak the memory of its largest unit and about a tenth of each
-    # other's (the headers they share are held once): the estimate counts a quarter.
+    # Greedy, folder by folder, the units that reach the root's header apart. Measured, a batch takes from 0.8
+    # (two units) to 0.6 (five and more) of its units' processor time alone, and at its peak the memory of its
+    # largest unit and about a tenth of each other's (the headers they share are held once): the estimate
+    # counts a quarter. Of units that load the root's precompiled header, which is most of their memory and
+    # held once, each other adds about a twentieth: the estimate counts a tenth.
     set(_groups "")
     set(_folder "")
     set(_n 0)
     foreach(_abs ${_candidates})
-      get_filename_component(_f ${_abs} DIRECTORY)
       string(MAKE_C_IDENTIFIER "${_abs}" _key)
+      get_filename_component(_f ${_abs} DIRECTORY)
+      if(_root_${_key})
+        set(_f "${_f}|root")
+        set(_share 10)
+      else()
+        set(_share 4)
+      endif()
       set(_cs ${_cs_${_key}})
       set(_cm ${_cm_${_key}})
       set(_fits FALSE)
@@ -178,10 +196,10 @@ function(pelmoset_unity_build)
       if(_f STREQUAL _folder AND NOT _clash)
         math(EXPR _next_s "${_sum_s} + ${_cs}")
         if(_cm GREATER _max_m)
-          math(EXPR _next_m "${_cm} + ${_sum_m} / 4")
+          math(EXPR _next_m "${_cm} + ${_sum_m} / ${_share}")
           set(_next_max ${_cm})
         else()
-          math(EXPR _next_m "${_max_m} + (${_sum_m} - ${_max_m} + ${_cm}) / 4")
+          math(EXPR _next_m "${_max_m} + (${_sum_m} - ${_max_m} + ${_cm}) / ${_share}")
           set(_next_max ${_max_m})
         endif()
         if(NOT _next_s GREATER _budget_tenths AND NOT _next_m GREATER PELMOSET_UNITY_MIB)
@@ -196,8 +214,10 @@ function(pelmoset_unity_build)
         set(_max_m ${_next_max})
       else()
         math(EXPR _n "${_n} + 1")
-        file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_f})
+        get_filename_component(_d ${_abs} DIRECTORY)
+        file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_d})
         string(MAKE_C_IDENTIFIER "${_rel}_${_n}" _group)
+        set(_root_group_${_group} ${_root_${_key}})
         list(APPEND _groups ${_group})
         set(_folder ${_f})
         set(_batch_names ${_names_${_key}})
@@ -214,11 +234,15 @@ function(pelmoset_unity_build)
       list(LENGTH _members_${_group} _count)
       if(_count GREATER 1)
         set_source_files_properties(${_members_${_group}} TARGET_DIRECTORY ${_t} PROPERTIES UNITY_GROUP ${_group})
-        # A batch never loads the root's precompiled header, as its members alone did not. GCC takes the
-        # members for headers, whose types should not use anonymous namespaces: not so for a source.
-        set_source_files_properties(${_bin}/CMakeFiles/${_t}.dir/Unity/unity_${_group}_cxx.cxx
-                                    TARGET_DIRECTORY ${_t} PROPERTIES SKIP_PRECOMPILE_HEADERS ON
+        # GCC takes the members for headers, whose types should not use anonymous namespaces: not so for a
+        # source.
+        set(_unit ${_bin}/CMakeFiles/${_t}.dir/Unity/unity_${_group}_cxx.cxx)
+        set_source_files_properties(${_unit} TARGET_DIRECTORY ${_t} PROPERTIES
                                     COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+        # A batch loads the root's precompiled header only when its members did.
+        if(NOT _root_group_${_group})
+          set_source_files_properties(${_unit} TARGET_DIRECTORY ${_t} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
         set(_batched TRUE)
       endif()
       unset(_members_${_group})
