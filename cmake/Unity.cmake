@@ -11,7 +11,7 @@
 option(PELMOSET_UNITY_BUILD "Compile the small units in batches" OFF)
 # The most processor seconds (the units' alone, summed) and estimated peak MiB of one batch.
 set(PELMOSET_UNITY_SECONDS 60)
-set(PELMOSET_UNITY_MIB 1300)
+set(PELMOSET_UNITY_MIB 1500)
 set(PELMOSET_UNITY_COSTS ${CMAKE_SOURCE_DIR}/cmake/unity-costs.txt)
 
 # Every target of a folder and of the folders below it.
