@@ -673,36 +673,37 @@ struct AppFeature : AppDependencies {
     // overload (App/RootHandler.hpp).
     // The application's life (the launch task, activation, sleep, quitting), the account's loading and
     // adoption, the server's status: RootLaunch.cpp.
-#define ROOT_LAUNCH_CASES                                                                                   \
-    Task, Updates, AppBecameActive, AppResignedActive, SystemWillSleep, WillTerminate, QuitWritten,         \
-        RemoteStatusChanged, PullRefused, AccountLoaded, StoreSetAsideTapped, StoreSetAside, DamagedStoreKept, \
-        MeFinished, AccountAdopted
+#define ROOT_LAUNCH_CASES                                                                           \
+    Task, Updates, AppBecameActive, AppResignedActive, SystemWillSleep, WillTerminate, QuitWritten, \
+        RemoteStatusChanged, PullRefused, AccountLoaded, StoreSetAsideTapped, StoreSetAside,        \
+        DamagedStoreKept, MeFinished, AccountAdopted
     // Meetings, their notes, transcripts and deletion, new notes, the recording, search and hover, and the
     // meeting pages: RootMeetings.cpp.
-#define ROOT_MEETINGS_CASES                                                                                 \
-    MeetingsLoaded, MeetingsLoadFailed, MeetingSaveFailed, MeetingEndSaveFailed, HeldWritesRewritten,       \
+#define ROOT_MEETINGS_CASES                                                                                  \
+    MeetingsLoaded, MeetingsLoadFailed, MeetingSaveFailed, MeetingEndSaveFailed, HeldWritesRewritten,        \
         RefusedWritesRetried, RecordingBegun, TranscriptReplaced, EnhancedNotesChanged, MeetingTitleChanged, \
-        MeetingRetitled, NotesChanged, NotesRefreshed, NotesConflicted, EnhancedConflicted, MeetingDeleted, \
-        MeetingDeleteFailed, MeetingDeleteTapped, MeetingDeleteConfirmed, MeetingDeleteCancelled,           \
-        MeetingResumed, MeetingResumeFailed, NewNoteStarted, NewNoteTapped, QuotesLoaded, MeetingTapped,    \
+        MeetingRetitled, NotesChanged, NotesRefreshed, NotesConflicted, EnhancedConflicted, MeetingDeleted,  \
+        MeetingDeleteFailed, MeetingDeleteTapped, MeetingDeleteConfirmed, MeetingDeleteCancelled,            \
+        MeetingResumed, MeetingResumeFailed, NewNoteStarted, NewNoteTapped, QuotesLoaded, MeetingTapped,     \
         MeetingHovered, MeetingHoverEnded, SearchQueryChanged, Recording, RecordingPillTapped
     // The sidebar, teams, folders, invitations, naming, the presented destination, and the team settings
     // pages: RootWorkspace.cpp.
-#define ROOT_WORKSPACE_CASES                                                                                \
-    SidebarItemSelected, SidebarSectionToggled, TeamBlockToggled, TeamMenuToggled, TeamMenuDismissed,       \
-        TeamCreated, CreateTeamTapped, CreateFolderTapped, FolderCreated, FolderEditTapped, FolderUpdated,  \
+#define ROOT_WORKSPACE_CASES                                                                                 \
+    SidebarItemSelected, SidebarSectionToggled, TeamBlockToggled, TeamMenuToggled, TeamMenuDismissed,        \
+        TeamCreated, CreateTeamTapped, CreateFolderTapped, FolderCreated, FolderEditTapped, FolderUpdated,   \
         FolderDeleteTapped, FolderDeleteConfirmed, FolderDeleteCancelled, FolderDeleted, FolderPeopleLoaded, \
         FoldersLoaded, FoldersChanged, TeamSettingsTapped, InvitationTapped, Naming, DestinationAction
-    // Reminders, lists and suggestions, the reminders screen, notices, the menu bar, calls: RootReminders.cpp.
-#define ROOT_REMINDERS_CASES                                                                                \
-    RemindersLoaded, RemindersChanged, ListSaved, ListSuggestionAccepted, RemindersScreen, HomeCardTapped,  \
-        ReviewSuggestions, NewReminderTapped, ReminderClockFired, SystemDidWake, Notices,                   \
+    // Reminders, lists and suggestions, the reminders screen, notices, the menu bar, calls:
+    // RootReminders.cpp.
+#define ROOT_REMINDERS_CASES                                                                               \
+    RemindersLoaded, RemindersChanged, ListSaved, ListSuggestionAccepted, RemindersScreen, HomeCardTapped, \
+        ReviewSuggestions, NewReminderTapped, ReminderClockFired, SystemDidWake, Notices,                  \
         NoticeResponseAction, MenuBar, CallInputsChanged
     // Sign-in and sign-out, the account menu and page, permissions, the end notices, links: RootSignIn.cpp.
-#define ROOT_SIGN_IN_CASES                                                                                  \
-    UrlOpened, InvitationPreviewed, SignIn, Permissions, PermissionsTapped, AccountMenuToggled,             \
-        AccountTapped, SignOutTapped, SignOutConfirmed, SignOutCancelled, EndNoticeDismissed, AccountDeleted, \
-        LocalDataWiped, SignedOut, BannerSignInTapped
+#define ROOT_SIGN_IN_CASES                                                                      \
+    UrlOpened, InvitationPreviewed, SignIn, Permissions, PermissionsTapped, AccountMenuToggled, \
+        AccountTapped, SignOutTapped, SignOutConfirmed, SignOutCancelled, EndNoticeDismissed,   \
+        AccountDeleted, LocalDataWiped, SignedOut, BannerSignInTapped
     // Then the page stack's actions, which the dispatch gives to the owners of the pages.
     FEATURE_CASES(Action, ROOT_LAUNCH_CASES, ROOT_MEETINGS_CASES, ROOT_WORKSPACE_CASES, ROOT_REMINDERS_CASES,
                   ROOT_SIGN_IN_CASES, PathAction);

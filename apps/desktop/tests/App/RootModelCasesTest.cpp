@@ -13,10 +13,10 @@ TEST(RootModel, EveryActionCaseInOrderEachWithItsCasePath) {
         "MeetingsLoaded", "MeetingsLoadFailed", "MeetingSaveFailed", "MeetingEndSaveFailed",
         "HeldWritesRewritten", "RefusedWritesRetried", "RecordingBegun", "TranscriptReplaced",
         "EnhancedNotesChanged", "MeetingTitleChanged", "MeetingRetitled", "NotesChanged", "NotesRefreshed",
-        "NotesConflicted", "EnhancedConflicted", "MeetingDeleted", "MeetingDeleteFailed", "MeetingDeleteTapped",
-        "MeetingDeleteConfirmed", "MeetingDeleteCancelled", "MeetingResumed", "MeetingResumeFailed",
-        "NewNoteStarted", "NewNoteTapped", "QuotesLoaded", "MeetingTapped", "MeetingHovered",
-        "MeetingHoverEnded", "SearchQueryChanged", "Recording", "RecordingPillTapped",
+        "NotesConflicted", "EnhancedConflicted", "MeetingDeleted", "MeetingDeleteFailed",
+        "MeetingDeleteTapped", "MeetingDeleteConfirmed", "MeetingDeleteCancelled", "MeetingResumed",
+        "MeetingResumeFailed", "NewNoteStarted", "NewNoteTapped", "QuotesLoaded", "MeetingTapped",
+        "MeetingHovered", "MeetingHoverEnded", "SearchQueryChanged", "Recording", "RecordingPillTapped",
         // the workspace's
         "SidebarItemSelected", "SidebarSectionToggled", "TeamBlockToggled", "TeamMenuToggled",
         "TeamMenuDismissed", "TeamCreated", "CreateTeamTapped", "CreateFolderTapped", "FolderCreated",
@@ -28,9 +28,9 @@ TEST(RootModel, EveryActionCaseInOrderEachWithItsCasePath) {
         "HomeCardTapped", "ReviewSuggestions", "NewReminderTapped", "ReminderClockFired", "SystemDidWake",
         "Notices", "NoticeResponseAction", "MenuBar", "CallInputsChanged",
         // the sign-in's
-        "UrlOpened", "InvitationPreviewed", "SignIn", "Permissions", "PermissionsTapped", "AccountMenuToggled",
-        "AccountTapped", "SignOutTapped", "SignOutConfirmed", "SignOutCancelled", "EndNoticeDismissed",
-        "AccountDeleted", "LocalDataWiped", "SignedOut", "BannerSignInTapped",
+        "UrlOpened", "InvitationPreviewed", "SignIn", "Permissions", "PermissionsTapped",
+        "AccountMenuToggled", "AccountTapped", "SignOutTapped", "SignOutConfirmed", "SignOutCancelled",
+        "EndNoticeDismissed", "AccountDeleted", "LocalDataWiped", "SignedOut", "BannerSignInTapped",
         // the page stack's
         "PathAction"};
     ASSERT_EQ(std::variant_size_v<Action::Cases>, 98u);
