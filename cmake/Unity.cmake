@@ -59,7 +59,7 @@ endfunction()
 # The types and aliases that the application's headers a source includes, directly or through others, declare
 # at file level (forward declarations too): a type of the same name that another source of the batch defines
 # for itself makes the name ambiguous there. Headers are found by file name, as the application's are unique.
-function(_pelmoset_unity_header_names file out)
+function(_pelmoset_unity_header_names source out)
   get_property(_done GLOBAL PROPERTY PELMOSET_UNITY_HEADERS_DONE)
   if(NOT _done)
     file(GLOB_RECURSE _headers ${CMAKE_SOURCE_DIR}/apps/desktop/src/*.hpp ${CMAKE_SOURCE_DIR}/apps/desktop/tests/*.hpp
@@ -72,10 +72,11 @@ function(_pelmoset_unity_header_names file out)
   endif()
   set(_names "")
   set(_seen "")
-  set(_todo ${file})
+  set(_todo ${source})
   while(_todo)
     list(POP_FRONT _todo _f)
-    file(STRINGS ${_f} _lines REGEX "^([ \t]*#[ \t]*include[ \t]*\"|struct |class |union |enum |using [A-Za-z_0-9]+ = )")
+    file(STRINGS ${_f} _lines
+         REGEX "^([ \t]*#[ \t]*include[ \t]*\"|struct |class |union |enum |using [A-Za-z_0-9]+ = )")
     foreach(_l ${_lines})
       if(_l MATCHES "include[ \t]*\"([^\"]*)\"")
         get_filename_component(_inc "${CMAKE_MATCH_1}" NAME)
@@ -84,7 +85,8 @@ function(_pelmoset_unity_header_names file out)
           list(APPEND _seen ${_h})
           list(APPEND _todo ${_h})
         endif()
-      elseif(NOT _f STREQUAL file AND _l MATCHES "^(struct|class|union|enum class|enum struct|enum|using) ([A-Za-z_][A-Za-z0-9_]*)")
+      elseif(NOT _f STREQUAL source
+             AND _l MATCHES "^(struct|class|union|enum class|enum struct|enum|using) ([A-Za-z_][A-Za-z0-9_]*)")
         list(APPEND _names ${CMAKE_MATCH_2})
       endif()
     endforeach()
