@@ -56,9 +56,9 @@ function(_pelmoset_unity_names file out)
   set(${out} ${_names} PARENT_SCOPE)
 endfunction()
 
-# The types and aliases that the application's headers a source includes, directly or through others, declare
-# at file level (forward declarations too): a type of the same name that another source of the batch defines
-# for itself makes the name ambiguous there. Headers are found by file name, as the application's are unique.
+# The types, aliases, constants and variables that the application's headers a source includes, directly or
+# through others, declare at file level (forward declarations too): the same name that another source of the
+# batch defines for itself is ambiguous there. Headers are found by file name, as the application's are unique.
 function(_pelmoset_unity_header_names source out)
   get_property(_done GLOBAL PROPERTY PELMOSET_UNITY_HEADERS_DONE)
   if(NOT _done)
@@ -75,8 +75,8 @@ function(_pelmoset_unity_header_names source out)
   set(_todo ${source})
   while(_todo)
     list(POP_FRONT _todo _f)
-    file(STRINGS ${_f} _lines
-         REGEX "^([ \t]*#[ \t]*include[ \t]*\"|struct |class |union |enum |using [A-Za-z_0-9]+ = )")
+    set(_starts "[ \t]*#[ \t]*include[ \t]*\"|struct |class |union |enum |using [A-Za-z_0-9]+ = ")
+    file(STRINGS ${_f} _lines REGEX "^(${_starts}|inline |constexpr |const |extern )")
     foreach(_l ${_lines})
       if(_l MATCHES "include[ \t]*\"([^\"]*)\"")
         get_filename_component(_inc "${CMAKE_MATCH_1}" NAME)
@@ -87,6 +87,10 @@ function(_pelmoset_unity_header_names source out)
         endif()
       elseif(NOT _f STREQUAL source
              AND _l MATCHES "^(struct|class|union|enum class|enum struct|enum|using) ([A-Za-z_][A-Za-z0-9_]*)")
+        list(APPEND _names ${CMAKE_MATCH_2})
+      elseif(NOT _f STREQUAL source
+             AND _l MATCHES "^(inline|constexpr|const|extern)[ \t][^(]*[^A-Za-z0-9_:]([A-Za-z_][A-Za-z0-9_]*) *[={;]")
+        # A constant or variable.
         list(APPEND _names ${CMAKE_MATCH_2})
       endif()
     endforeach()
@@ -207,9 +211,8 @@ function(pelmoset_unity_build)
 
     # Greedy, folder by folder, the units that reach the root's header apart. Measured, a batch takes from 0.8
     # (two units) to 0.6 (five and more) of its units' processor time alone, and at its peak the memory of its
-    # largest unit and about a tenth of each other's (the headers they share are held once): the estimate
-    # counts a quarter. Of units that load the root's precompiled header, which is most of their memory and
-    # held once, each other adds about a twentieth: the estimate counts a tenth.
+    # largest unit and about a tenth of each other's (the headers they share are held once; up to a third of
+    # each other's for the units that load the root's header): the estimate counts a quarter.
     set(_groups "")
     set(_folder "")
     set(_n 0)
@@ -218,9 +221,6 @@ function(pelmoset_unity_build)
       get_filename_component(_f ${_abs} DIRECTORY)
       if(_root_${_key})
         set(_f "${_f}|root")
-        set(_share 10)
-      else()
-        set(_share 4)
       endif()
       set(_cs ${_cs_${_key}})
       set(_cm ${_cm_${_key}})
@@ -246,10 +246,10 @@ function(pelmoset_unity_build)
       if(_f STREQUAL _folder AND NOT _clash)
         math(EXPR _next_s "${_sum_s} + ${_cs}")
         if(_cm GREATER _max_m)
-          math(EXPR _next_m "${_cm} + ${_sum_m} / ${_share}")
+          math(EXPR _next_m "${_cm} + ${_sum_m} / 4")
           set(_next_max ${_cm})
         else()
-          math(EXPR _next_m "${_max_m} + (${_sum_m} - ${_max_m} + ${_cm}) / ${_share}")
+          math(EXPR _next_m "${_max_m} + (${_sum_m} - ${_max_m} + ${_cm}) / 4")
           set(_next_max ${_max_m})
         endif()
         if(NOT _next_s GREATER _budget_tenths AND NOT _next_m GREATER PELMOSET_UNITY_MIB)
