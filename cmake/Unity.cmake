@@ -3,14 +3,15 @@
 # of that. The batches are sized from what each source costs alone (cmake/unity-costs.txt, written by
 # scripts/unity-costs from a build-cost measurement): the sources of one folder of one target, in name order,
 # until the batch would pass PELMOSET_UNITY_SECONDS of processor time or an estimated PELMOSET_UNITY_MIB of
-# memory. Left alone: the units that reach the root's header (they load its precompiled header), units too
-# large to share a batch, sources with flags of their own (CMake leaves those out anyway), C sources, sources
-# that define main(), and sources that two targets of one folder share.
+# memory. The units that reach the root's header are batched among themselves, and their batch loads its
+# precompiled header as they did alone. Left alone: units too large to share a batch, sources with flags of
+# their own (CMake leaves those out anyway), C sources, sources that define main(), and sources that two
+# targets of one folder share.
 #   pelmoset_unity_build()  once, after every target is defined.
 option(PELMOSET_UNITY_BUILD "Compile the small units in batches" OFF)
 # The most processor seconds (the units' alone, summed) and estimated peak MiB of one batch.
 set(PELMOSET_UNITY_SECONDS 60)
-set(PELMOSET_UNITY_MIB 1300)
+set(PELMOSET_UNITY_MIB 1500)
 set(PELMOSET_UNITY_COSTS ${CMAKE_SOURCE_DIR}/cmake/unity-costs.txt)
 
 # Every target of a folder and of the folders below it.
@@ -51,6 +52,49 @@ function(_pelmoset_unity_names file out)
       endif()
     endif()
   endforeach()
+  list(REMOVE_DUPLICATES _names)
+  set(${out} ${_names} PARENT_SCOPE)
+endfunction()
+
+# The types, aliases, constants and variables that the application's headers a source includes, directly or
+# through others, declare at file level (forward declarations too): the same name that another source of the
+# batch defines for itself is ambiguous there. Headers are found by file name, as the application's are unique.
+function(_pelmoset_unity_header_names source out)
+  get_property(_done GLOBAL PROPERTY PELMOSET_UNITY_HEADERS_DONE)
+  if(NOT _done)
+    file(GLOB_RECURSE _headers ${CMAKE_SOURCE_DIR}/apps/desktop/src/*.hpp ${CMAKE_SOURCE_DIR}/apps/desktop/tests/*.hpp
+         ${CMAKE_SOURCE_DIR}/tools/gallery/*.hpp)
+    foreach(_h ${_headers})
+      get_filename_component(_n ${_h} NAME)
+      set_property(GLOBAL PROPERTY PELMOSET_UNITY_HEADER_${_n} ${_h})
+    endforeach()
+    set_property(GLOBAL PROPERTY PELMOSET_UNITY_HEADERS_DONE TRUE)
+  endif()
+  set(_names "")
+  set(_seen "")
+  set(_todo ${source})
+  while(_todo)
+    list(POP_FRONT _todo _f)
+    set(_starts "[ \t]*#[ \t]*include[ \t]*\"|struct |class |union |enum |using [A-Za-z_0-9]+ = ")
+    file(STRINGS ${_f} _lines REGEX "^(${_starts}|inline |constexpr |const |extern )")
+    foreach(_l ${_lines})
+      if(_l MATCHES "include[ \t]*\"([^\"]*)\"")
+        get_filename_component(_inc "${CMAKE_MATCH_1}" NAME)
+        get_property(_h GLOBAL PROPERTY PELMOSET_UNITY_HEADER_${_inc})
+        if(_h AND NOT _h IN_LIST _seen)
+          list(APPEND _seen ${_h})
+          list(APPEND _todo ${_h})
+        endif()
+      elseif(NOT _f STREQUAL source
+             AND _l MATCHES "^(struct|class|union|enum class|enum struct|enum|using) ([A-Za-z_][A-Za-z0-9_]*)")
+        list(APPEND _names ${CMAKE_MATCH_2})
+      elseif(NOT _f STREQUAL source
+             AND _l MATCHES "^(inline|constexpr|const|extern)[ \t][^(]*[^A-Za-z0-9_:]([A-Za-z_][A-Za-z0-9_]*) *[={;]")
+        # A constant or variable.
+        list(APPEND _names ${CMAKE_MATCH_2})
+      endif()
+    endforeach()
+  endwhile()
   list(REMOVE_DUPLICATES _names)
   set(${out} ${_names} PARENT_SCOPE)
 endfunction()
@@ -113,8 +157,9 @@ function(pelmoset_unity_build)
     get_target_property(_dir ${_t} SOURCE_DIR)
     get_target_property(_bin ${_t} BINARY_DIR)
     set(_candidates "")
+    set(_root_candidates "")
     foreach(_abs ${_abs_${_t}})
-      if(NOT _abs MATCHES "\\.(cpp|cc|cxx)$" OR _abs IN_LIST _reaching OR NOT EXISTS ${_abs})
+      if(NOT _abs MATCHES "\\.(cpp|cc|cxx)$" OR NOT EXISTS ${_abs})
         continue()
       endif()
       string(MAKE_C_IDENTIFIER "${_dir}|${_abs}" _use)
@@ -147,23 +192,39 @@ function(pelmoset_unity_build)
       if(_cs GREATER _alone_tenths OR _cm GREATER PELMOSET_UNITY_MIB)
         continue()
       endif()
-      list(APPEND _candidates ${_abs})
+      if(_abs IN_LIST _reaching)
+        list(APPEND _root_candidates ${_abs})
+        set(_root_${_key} TRUE)
+      else()
+        list(APPEND _candidates ${_abs})
+        set(_root_${_key} FALSE)
+      endif()
       set(_cs_${_key} ${_cs})
       set(_cm_${_key} ${_cm})
       _pelmoset_unity_names(${_abs} _names_${_key})
+      _pelmoset_unity_header_names(${_abs} _declared_${_key})
       list(TRANSFORM _names_${_key} REPLACE "=.*" "" OUTPUT_VARIABLE _bare_${_key})
     endforeach()
     list(SORT _candidates)
+    list(SORT _root_candidates)
+    list(APPEND _candidates ${_root_candidates})
 
-    # Greedy, folder by folder. Measured, a batch takes from 0.8 (two units) to 0.6 (five and more) of its
-    # units' processor time alone, and at its peak the memory of its largest unit and about a tenth of each
-    # other's (the headers they share are held once): the estimate counts a quarter.
+    # Greedy, folder by folder, the units that reach the root's header apart. Measured, a batch takes from 0.8
+    # (two units) to 0.6 (five and more) of its units' processor time alone, and at its peak the memory of its
+    # largest unit and about a tenth of each other's (the headers they share are held once; up to a third of
+    # each other's for the units that load the root's header): the estimate counts a quarter.
     set(_groups "")
     set(_folder "")
     set(_n 0)
     foreach(_abs ${_candidates})
-      get_filename_component(_f ${_abs} DIRECTORY)
       string(MAKE_C_IDENTIFIER "${_abs}" _key)
+      get_filename_component(_f ${_abs} DIRECTORY)
+      if(_root_${_key})
+        set(_f "${_f}|root")
+      endif()
+      # The namespaces a source opens at file level stay open for the sources after it in a batch, where an
+      # unqualified call may then find another function: a source joins only a batch whose namespaces it opens.
+      file(STRINGS ${_abs} _opened REGEX "^using namespace ")
       set(_cs ${_cs_${_key}})
       set(_cm ${_cm_${_key}})
       set(_fits FALSE)
@@ -171,6 +232,22 @@ function(pelmoset_unity_build)
       foreach(_name ${_names_${_key}})
         string(REGEX REPLACE "=.*" "" _bare "${_name}")
         if(_bare IN_LIST _batch_bare AND NOT (_name MATCHES "=" AND _name IN_LIST _batch_names))
+          set(_clash TRUE)
+          break()
+        endif()
+        if(_bare IN_LIST _batch_declared)
+          set(_clash TRUE)
+          break()
+        endif()
+      endforeach()
+      foreach(_name ${_declared_${_key}})
+        if(_name IN_LIST _batch_bare)
+          set(_clash TRUE)
+          break()
+        endif()
+      endforeach()
+      foreach(_o ${_batch_opened})
+        if(NOT _o IN_LIST _opened)
           set(_clash TRUE)
           break()
         endif()
@@ -191,17 +268,23 @@ function(pelmoset_unity_build)
       if(_fits)
         list(APPEND _batch_names ${_names_${_key}})
         list(APPEND _batch_bare ${_bare_${_key}})
+        list(APPEND _batch_declared ${_declared_${_key}})
+        list(APPEND _batch_opened ${_opened})
         set(_sum_s ${_next_s})
         math(EXPR _sum_m "${_sum_m} + ${_cm}")
         set(_max_m ${_next_max})
       else()
         math(EXPR _n "${_n} + 1")
-        file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_f})
+        get_filename_component(_d ${_abs} DIRECTORY)
+        file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_d})
         string(MAKE_C_IDENTIFIER "${_rel}_${_n}" _group)
+        set(_root_group_${_group} ${_root_${_key}})
         list(APPEND _groups ${_group})
         set(_folder ${_f})
         set(_batch_names ${_names_${_key}})
         set(_batch_bare ${_bare_${_key}})
+        set(_batch_declared ${_declared_${_key}})
+        set(_batch_opened ${_opened})
         set(_sum_s ${_cs})
         set(_sum_m ${_cm})
         set(_max_m ${_cm})
@@ -214,11 +297,15 @@ function(pelmoset_unity_build)
       list(LENGTH _members_${_group} _count)
       if(_count GREATER 1)
         set_source_files_properties(${_members_${_group}} TARGET_DIRECTORY ${_t} PROPERTIES UNITY_GROUP ${_group})
-        # A batch never loads the root's precompiled header, as its members alone did not. GCC takes the
-        # members for headers, whose types should not use anonymous namespaces: not so for a source.
-        set_source_files_properties(${_bin}/CMakeFiles/${_t}.dir/Unity/unity_${_group}_cxx.cxx
-                                    TARGET_DIRECTORY ${_t} PROPERTIES SKIP_PRECOMPILE_HEADERS ON
+        # GCC takes the members for headers, whose types should not use anonymous namespaces: not so for a
+        # source.
+        set(_unit ${_bin}/CMakeFiles/${_t}.dir/Unity/unity_${_group}_cxx.cxx)
+        set_source_files_properties(${_unit} TARGET_DIRECTORY ${_t} PROPERTIES
                                     COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+        # A batch loads the root's precompiled header only when its members did.
+        if(NOT _root_group_${_group})
+          set_source_files_properties(${_unit} TARGET_DIRECTORY ${_t} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
         set(_batched TRUE)
       endif()
       unset(_members_${_group})

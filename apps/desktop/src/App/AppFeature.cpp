@@ -207,17 +207,8 @@ using Action = AppFeature::Action;
 using Effect = RootEffects::Effect;
 using Send = feature::Send<AppFeature::Action>;
 
-// The root's dispatch: which handler file owns which of the root's actions, each case named once below, and
-// the owner's `on` overload for it (App/RootHandler.hpp). A case with no line does not compile (`Owner` has
-// no general definition), nor does a case named twice or one whose owner has no overload for it.
-// - RootLaunch.cpp: the application's life (the launch task, activation, sleep, quitting), the account's
-//   loading and adoption, the server's status.
-// - RootMeetings.cpp: meetings, their notes, transcripts and deletion, new notes, the recording, search and
-//   hover, and the meeting pages.
-// - RootWorkspace.cpp: the sidebar, teams, folders, invitations, naming, the presented destination, and the
-//   team settings pages.
-// - RootReminders.cpp: reminders, lists and suggestions, the reminders screen, notices, the menu bar, calls.
-// - RootSignIn.cpp: sign-in and sign-out, the account menu and page, permissions, the end notices, links.
+// The root's dispatch: each case of an owner's list (AppFeature.hpp) goes to that owner's `on` overload for
+// it. A case named in two lists does not compile, nor does one whose owner has no overload for it.
 template <class Case>
 struct Owner;
 #define ROOT_OWNER(Area, Case)                                                                              \
@@ -229,27 +220,11 @@ struct Owner;
     };
 #define ROOT_OWNS(Area, ...) FEATURE_FOR_EACH(ROOT_OWNER, Area, __VA_ARGS__)
 
-ROOT_OWNS(RootLaunch, Task, Updates, AppBecameActive, AppResignedActive, SystemWillSleep, WillTerminate,
-          QuitWritten, RemoteStatusChanged, PullRefused, AccountLoaded, StoreSetAsideTapped, StoreSetAside,
-          DamagedStoreKept, MeFinished, AccountAdopted)
-ROOT_OWNS(RootMeetings, MeetingsLoaded, MeetingsLoadFailed, MeetingSaveFailed, MeetingEndSaveFailed,
-          HeldWritesRewritten, RefusedWritesRetried, RecordingBegun, TranscriptReplaced, EnhancedNotesChanged,
-          MeetingTitleChanged, MeetingRetitled, NotesChanged, NotesRefreshed, NotesConflicted,
-          EnhancedConflicted, MeetingDeleted, MeetingDeleteFailed, MeetingDeleteTapped,
-          MeetingDeleteConfirmed, MeetingDeleteCancelled, MeetingResumed, MeetingResumeFailed, NewNoteStarted,
-          NewNoteTapped, QuotesLoaded, MeetingTapped, MeetingHovered, MeetingHoverEnded, SearchQueryChanged,
-          Recording, RecordingPillTapped)
-ROOT_OWNS(RootWorkspace, SidebarItemSelected, SidebarSectionToggled, TeamBlockToggled, TeamMenuToggled,
-          TeamMenuDismissed, TeamCreated, CreateTeamTapped, CreateFolderTapped, FolderCreated,
-          FolderEditTapped, FolderUpdated, FolderDeleteTapped, FolderDeleteConfirmed, FolderDeleteCancelled,
-          FolderDeleted, FolderPeopleLoaded, FoldersLoaded, FoldersChanged, TeamSettingsTapped,
-          InvitationTapped, Naming, DestinationAction)
-ROOT_OWNS(RootReminders, RemindersLoaded, RemindersChanged, ListSaved, ListSuggestionAccepted,
-          RemindersScreen, HomeCardTapped, ReviewSuggestions, NewReminderTapped, ReminderClockFired,
-          SystemDidWake, Notices, NoticeResponseAction, MenuBar, CallInputsChanged)
-ROOT_OWNS(RootSignIn, UrlOpened, InvitationPreviewed, SignIn, Permissions, PermissionsTapped,
-          AccountMenuToggled, AccountTapped, SignOutTapped, SignOutConfirmed, SignOutCancelled,
-          EndNoticeDismissed, AccountDeleted, LocalDataWiped, SignedOut, BannerSignInTapped)
+ROOT_OWNS(RootLaunch, ROOT_LAUNCH_CASES)
+ROOT_OWNS(RootMeetings, ROOT_MEETINGS_CASES)
+ROOT_OWNS(RootWorkspace, ROOT_WORKSPACE_CASES)
+ROOT_OWNS(RootReminders, ROOT_REMINDERS_CASES)
+ROOT_OWNS(RootSignIn, ROOT_SIGN_IN_CASES)
 #undef ROOT_OWNS
 #undef ROOT_OWNER
 

@@ -668,27 +668,45 @@ struct AppFeature : AppDependencies {
     // The page of a store that cannot be opened: set its file aside and start again from the server.
     struct StoreSetAsideTapped {};
 
-    // The 67 cases with a payload, then the 31 without.
-    FEATURE_CASES(Action, CallInputsChanged, NoticeResponseAction, Notices, MenuBar, MeetingsLoaded,
-                  RemindersLoaded, ListSaved, ListSuggestionAccepted, RemindersChanged, FoldersLoaded,
-                  MeetingsLoadFailed, MeetingSaveFailed, MeetingEndSaveFailed, HeldWritesRewritten,
-                  RecordingBegun, RemoteStatusChanged, PullRefused, TranscriptReplaced, EnhancedNotesChanged,
-                  MeetingTitleChanged, MeetingRetitled, NotesChanged, NotesRefreshed, NotesConflicted,
-                  EnhancedConflicted, MeetingDeleted, MeetingDeleteFailed, MeetingDeleteTapped,
-                  MeetingResumed, MeetingResumeFailed, NewNoteStarted, RemindersScreen, HomeCardTapped,
-                  ReviewSuggestions, QuotesLoaded, MeetingTapped, MeetingHovered, MeetingHoverEnded,
-                  SidebarItemSelected, SidebarSectionToggled, TeamBlockToggled, TeamMenuToggled, TeamCreated,
-                  CreateFolderTapped, FolderCreated, FolderEditTapped, FolderUpdated, FolderDeleteTapped,
-                  FolderDeleted, FolderPeopleLoaded, TeamSettingsTapped, InvitationTapped, SearchQueryChanged,
-                  DestinationAction, PathAction, Recording, AccountLoaded, StoreSetAside, DamagedStoreKept, MeFinished,
-                  AccountAdopted, UrlOpened, InvitationPreviewed, SignIn, Naming, Permissions, Updates, Task,
-                  AppBecameActive, AppResignedActive, SystemWillSleep, SystemDidWake, ReminderClockFired,
-                  FoldersChanged, WillTerminate, QuitWritten, RefusedWritesRetried, MeetingDeleteConfirmed,
-                  MeetingDeleteCancelled, NewNoteTapped, NewReminderTapped, RecordingPillTapped,
-                  TeamMenuDismissed, CreateTeamTapped, FolderDeleteConfirmed, FolderDeleteCancelled,
-                  AccountMenuToggled, AccountTapped, PermissionsTapped, SignOutTapped, SignOutConfirmed,
-                  SignOutCancelled, EndNoticeDismissed, AccountDeleted, LocalDataWiped, SignedOut,
-                  BannerSignInTapped, StoreSetAsideTapped);
+    // The root's cases, each named once, in the list of the handler file that owns it. The variant is made
+    // from these lists and so is the dispatch (AppFeature.cpp), which gives each case to its owner's `on`
+    // overload (App/RootHandler.hpp).
+    // The application's life (the launch task, activation, sleep, quitting), the account's loading and
+    // adoption, the server's status: RootLaunch.cpp.
+#define ROOT_LAUNCH_CASES                                                                           \
+    Task, Updates, AppBecameActive, AppResignedActive, SystemWillSleep, WillTerminate, QuitWritten, \
+        RemoteStatusChanged, PullRefused, AccountLoaded, StoreSetAsideTapped, StoreSetAside,        \
+        DamagedStoreKept, MeFinished, AccountAdopted
+    // Meetings, their notes, transcripts and deletion, new notes, the recording, search and hover, and the
+    // meeting pages: RootMeetings.cpp.
+#define ROOT_MEETINGS_CASES                                                                                  \
+    MeetingsLoaded, MeetingsLoadFailed, MeetingSaveFailed, MeetingEndSaveFailed, HeldWritesRewritten,        \
+        RefusedWritesRetried, RecordingBegun, TranscriptReplaced, EnhancedNotesChanged, MeetingTitleChanged, \
+        MeetingRetitled, NotesChanged, NotesRefreshed, NotesConflicted, EnhancedConflicted, MeetingDeleted,  \
+        MeetingDeleteFailed, MeetingDeleteTapped, MeetingDeleteConfirmed, MeetingDeleteCancelled,            \
+        MeetingResumed, MeetingResumeFailed, NewNoteStarted, NewNoteTapped, QuotesLoaded, MeetingTapped,     \
+        MeetingHovered, MeetingHoverEnded, SearchQueryChanged, Recording, RecordingPillTapped
+    // The sidebar, teams, folders, invitations, naming, the presented destination, and the team settings
+    // pages: RootWorkspace.cpp.
+#define ROOT_WORKSPACE_CASES                                                                                 \
+    SidebarItemSelected, SidebarSectionToggled, TeamBlockToggled, TeamMenuToggled, TeamMenuDismissed,        \
+        TeamCreated, CreateTeamTapped, CreateFolderTapped, FolderCreated, FolderEditTapped, FolderUpdated,   \
+        FolderDeleteTapped, FolderDeleteConfirmed, FolderDeleteCancelled, FolderDeleted, FolderPeopleLoaded, \
+        FoldersLoaded, FoldersChanged, TeamSettingsTapped, InvitationTapped, Naming, DestinationAction
+    // Reminders, lists and suggestions, the reminders screen, notices, the menu bar, calls:
+    // RootReminders.cpp.
+#define ROOT_REMINDERS_CASES                                                                               \
+    RemindersLoaded, RemindersChanged, ListSaved, ListSuggestionAccepted, RemindersScreen, HomeCardTapped, \
+        ReviewSuggestions, NewReminderTapped, ReminderClockFired, SystemDidWake, Notices,                  \
+        NoticeResponseAction, MenuBar, CallInputsChanged
+    // Sign-in and sign-out, the account menu and page, permissions, the end notices, links: RootSignIn.cpp.
+#define ROOT_SIGN_IN_CASES                                                                      \
+    UrlOpened, InvitationPreviewed, SignIn, Permissions, PermissionsTapped, AccountMenuToggled, \
+        AccountTapped, SignOutTapped, SignOutConfirmed, SignOutCancelled, EndNoticeDismissed,   \
+        AccountDeleted, LocalDataWiped, SignedOut, BannerSignInTapped
+    // Then the page stack's actions, which the dispatch gives to the owners of the pages.
+    FEATURE_CASES(Action, ROOT_LAUNCH_CASES, ROOT_MEETINGS_CASES, ROOT_WORKSPACE_CASES, ROOT_REMINDERS_CASES,
+                  ROOT_SIGN_IN_CASES, PathAction);
 
     // The root's step: its children reduce their own cases first, then the root's handlers by area.
     feature::Effect<Action> reduce(State& state, const Action& action);

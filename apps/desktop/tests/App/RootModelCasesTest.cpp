@@ -5,30 +5,34 @@ using namespace rootmodel;
 
 TEST(RootModel, EveryActionCaseInOrderEachWithItsCasePath) {
     const std::vector<std::string> expected = {
-        // with a payload
-        "CallInputsChanged", "NoticeResponseAction", "Notices", "MenuBar", "MeetingsLoaded",
-        "RemindersLoaded", "ListSaved", "ListSuggestionAccepted", "RemindersChanged", "FoldersLoaded",
-        "MeetingsLoadFailed", "MeetingSaveFailed", "MeetingEndSaveFailed", "HeldWritesRewritten",
-        "RecordingBegun", "RemoteStatusChanged", "PullRefused",
-        "TranscriptReplaced", "EnhancedNotesChanged", "MeetingTitleChanged", "MeetingRetitled",
-        "NotesChanged", "NotesRefreshed", "NotesConflicted", "EnhancedConflicted", "MeetingDeleted",
-        "MeetingDeleteFailed", "MeetingDeleteTapped", "MeetingResumed", "MeetingResumeFailed",
-        "NewNoteStarted", "RemindersScreen", "HomeCardTapped", "ReviewSuggestions", "QuotesLoaded",
-        "MeetingTapped", "MeetingHovered", "MeetingHoverEnded", "SidebarItemSelected",
-        "SidebarSectionToggled", "TeamBlockToggled", "TeamMenuToggled", "TeamCreated", "CreateFolderTapped",
-        "FolderCreated", "FolderEditTapped", "FolderUpdated", "FolderDeleteTapped", "FolderDeleted",
-        "FolderPeopleLoaded", "TeamSettingsTapped", "InvitationTapped", "SearchQueryChanged",
-        "DestinationAction", "PathAction", "Recording", "AccountLoaded", "StoreSetAside", "DamagedStoreKept", "MeFinished",
-        "AccountAdopted", "UrlOpened", "InvitationPreviewed", "SignIn", "Naming", "Permissions", "Updates",
-        // without
-        "Task", "AppBecameActive", "AppResignedActive", "SystemWillSleep", "SystemDidWake",
-        "ReminderClockFired", "FoldersChanged", "WillTerminate", "QuitWritten", "RefusedWritesRetried",
-        "MeetingDeleteConfirmed",
-        "MeetingDeleteCancelled", "NewNoteTapped", "NewReminderTapped", "RecordingPillTapped",
-        "TeamMenuDismissed", "CreateTeamTapped", "FolderDeleteConfirmed", "FolderDeleteCancelled",
-        "AccountMenuToggled", "AccountTapped", "PermissionsTapped", "SignOutTapped", "SignOutConfirmed",
-        "SignOutCancelled", "EndNoticeDismissed", "AccountDeleted", "LocalDataWiped", "SignedOut",
-        "BannerSignInTapped", "StoreSetAsideTapped"};
+        // the launch's
+        "Task", "Updates", "AppBecameActive", "AppResignedActive", "SystemWillSleep", "WillTerminate",
+        "QuitWritten", "RemoteStatusChanged", "PullRefused", "AccountLoaded", "StoreSetAsideTapped",
+        "StoreSetAside", "DamagedStoreKept", "MeFinished", "AccountAdopted",
+        // the meetings'
+        "MeetingsLoaded", "MeetingsLoadFailed", "MeetingSaveFailed", "MeetingEndSaveFailed",
+        "HeldWritesRewritten", "RefusedWritesRetried", "RecordingBegun", "TranscriptReplaced",
+        "EnhancedNotesChanged", "MeetingTitleChanged", "MeetingRetitled", "NotesChanged", "NotesRefreshed",
+        "NotesConflicted", "EnhancedConflicted", "MeetingDeleted", "MeetingDeleteFailed",
+        "MeetingDeleteTapped", "MeetingDeleteConfirmed", "MeetingDeleteCancelled", "MeetingResumed",
+        "MeetingResumeFailed", "NewNoteStarted", "NewNoteTapped", "QuotesLoaded", "MeetingTapped",
+        "MeetingHovered", "MeetingHoverEnded", "SearchQueryChanged", "Recording", "RecordingPillTapped",
+        // the workspace's
+        "SidebarItemSelected", "SidebarSectionToggled", "TeamBlockToggled", "TeamMenuToggled",
+        "TeamMenuDismissed", "TeamCreated", "CreateTeamTapped", "CreateFolderTapped", "FolderCreated",
+        "FolderEditTapped", "FolderUpdated", "FolderDeleteTapped", "FolderDeleteConfirmed",
+        "FolderDeleteCancelled", "FolderDeleted", "FolderPeopleLoaded", "FoldersLoaded", "FoldersChanged",
+        "TeamSettingsTapped", "InvitationTapped", "Naming", "DestinationAction",
+        // the reminders'
+        "RemindersLoaded", "RemindersChanged", "ListSaved", "ListSuggestionAccepted", "RemindersScreen",
+        "HomeCardTapped", "ReviewSuggestions", "NewReminderTapped", "ReminderClockFired", "SystemDidWake",
+        "Notices", "NoticeResponseAction", "MenuBar", "CallInputsChanged",
+        // the sign-in's
+        "UrlOpened", "InvitationPreviewed", "SignIn", "Permissions", "PermissionsTapped",
+        "AccountMenuToggled", "AccountTapped", "SignOutTapped", "SignOutConfirmed", "SignOutCancelled",
+        "EndNoticeDismissed", "AccountDeleted", "LocalDataWiped", "SignedOut", "BannerSignInTapped",
+        // the page stack's
+        "PathAction"};
     ASSERT_EQ(std::variant_size_v<Action::Cases>, 98u);
 
     // Each case path, in order, embeds its case and extracts it back; it finds nothing in an action of the
@@ -42,7 +46,7 @@ TEST(RootModel, EveryActionCaseInOrderEachWithItsCasePath) {
         bool empty;
     };
     std::vector<Seen> seen;
-    Action previous = AppFeature::StoreSetAsideTapped{};
+    Action previous = AppFeature::BannerSignInTapped{};
     RootCasePaths::forEach<Action>([&]<class Case>(feature::CasePath<Action, Case> path) {
         const Action action = path.embed(Case{});
         seen.push_back({path.name(), action.index(), path.extract(action) != nullptr,
