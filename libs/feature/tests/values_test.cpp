@@ -365,6 +365,13 @@ TEST(IdentifiedArray, FindsEveryElementAtItsPlaceThroughGrowthAndRemovals) {
     EXPECT_FALSE(pages.contains("p0"));
     EXPECT_TRUE(pages.contains("p999"));
     EXPECT_EQ(pages.size(), 1000u - 143u - 1u);
+    const toy::Page::State* held = pages.find("p999");
+    EXPECT_FALSE(pages.append({"p999", 42}));  // replaced in place: what pointed at it sees the new value
+    EXPECT_EQ(pages.find("p999"), held);
+    EXPECT_EQ(held->loads, 42);
+    pages.removeIf([](const toy::Page::State&) { return true; });
+    EXPECT_EQ(pages, decltype(pages){});  // emptied equals never filled
+    EXPECT_FALSE(pages.contains("p999"));
 }
 
 TEST(StackState, IdsAreStablePopRemovesAboveAndCopiesHandOutTheSameIds) {

@@ -198,7 +198,11 @@ class IdentifiedArray {
         auto& s = detach();
         const std::ptrdiff_t found = s.locate(IdOf{}(value));
         if (found >= 0) {
-            s.elements[static_cast<std::size_t>(found)] = std::make_shared<T>(std::move(value));
+            Handle& handle = s.elements[static_cast<std::size_t>(found)];
+            if (handle.use_count() > 1)
+                handle = std::make_shared<T>(std::move(value));
+            else
+                *handle = std::move(value);
             return false;
         }
         at = std::min(at, s.elements.size());
@@ -274,17 +278,11 @@ class IdentifiedArray {
 
     // Whether both share one buffer: then they are equal without looking at the elements.
     bool sharesStorage(const IdentifiedArray& other) const { return data_ == other.data_; }
-    // Whether the element at `i` here is the very element at `j` of `other` (one handle): then they are equal
-    // without looking at them.
-    bool sharesElement(std::size_t i, const IdentifiedArray& other, std::size_t j) const {
-        return data_->elements[i] == other.data_->elements[j];
-    }
-
     friend bool operator==(const IdentifiedArray& a, const IdentifiedArray& b) {
         if (a.data_ == b.data_) return true;
         if (a.size() != b.size()) return false;
-        const auto& x = a.data_->elements;
-        const auto& y = b.data_->elements;
+        const auto& x = a.handles();
+        const auto& y = b.handles();
         for (std::size_t i = 0; i < x.size(); ++i)
             if (x[i] != y[i] && !(*x[i] == *y[i])) return false;
         return true;
