@@ -1,6 +1,6 @@
 // A loaded meeting list of 10,000 meetings reaching the root while three meeting pages are open: the root's
-// `meetingsLoaded` (the merge by version, the refresh of the changed meetings' pages, the stable sort newest
-// first) next to a plain merge of the same arrays through a hash map and a std::stable_sort. Every 10th
+// `meetingsLoaded` (the merge by version, the refresh of the changed meetings' pages, the new ones merged in
+// newest first) next to a plain merge of the same arrays through a hash map and a std::stable_sort. Every 10th
 // loaded meeting carries a newer version and another folder, the rest are equal; the load comes in store
 // order (oldest first). The last line reports the ratio root / plain in CPU time (the machine is shared).
 #include "App/AppFeature.hpp"

@@ -2,7 +2,9 @@
 // paths and the locked value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -280,6 +282,96 @@ TEST(IdentifiedArray, StableSortOrdersInPlaceAndLeavesAnOrderedListShared) {
     const Pages sorted = pages;
     pages.stableSort(byLoads);
     EXPECT_TRUE(pages.sharesStorage(sorted));
+}
+
+// A change to a copy of a long list copies the changed element only: the others are the very elements the
+// original holds, and the original keeps its values, whichever way the copy changes.
+TEST(IdentifiedArray, ACopysChangeCopiesOnlyTheElementsItChanges) {
+    using Pages = feature::IdentifiedArray<toy::Page::State, std::string,
+                                           decltype([](const toy::Page::State& p) { return p.title; })>;
+    struct Case {
+        const char* name;
+        std::function<void(Pages&)> change;
+        std::vector<std::string> changed;  // elements of the copy that are not the original's
+    };
+    const std::vector<Case> cases{
+        {"modify", [](Pages& p) { p.modify("p3", [](auto& e) { e.loads = -1; }); }, {"p3"}},
+        {"append", [](Pages& p) { p.append({"new", 0}); }, {"new"}},
+        {"replace by id", [](Pages& p) { p.append({"p5", 7}); }, {"p5"}},
+        {"insert in front", [](Pages& p) { p.insert(0, {"first", 0}); }, {"first"}},
+        {"remove", [](Pages& p) { p.remove("p2"); }, {}},
+        {"sort", [](Pages& p) { p.stableSort([](const auto& a, const auto& b) { return a.loads > b.loads; }); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pages original;
+        for (int i = 0; i < 10; ++i) original.append({"p" + std::to_string(i), i});
+        Pages copy = original;
+        c.change(copy);
+        EXPECT_FALSE(copy.sharesStorage(original));
+        for (int i = 0; i < 10; ++i) {
+            const std::string id = "p" + std::to_string(i);
+            EXPECT_EQ(original.find(id)->loads, i);
+            const bool changed = std::find(c.changed.begin(), c.changed.end(), id) != c.changed.end();
+            if (copy.contains(id)) EXPECT_EQ(copy.find(id) == original.find(id), !changed) << id;
+        }
+        for (const toy::Page::State& page : copy) EXPECT_EQ(&copy[copy.indexOf(page.title)], &page);
+    }
+}
+
+// Values added into an ordered list stand after the elements they do not precede, among each other in the
+// order given, and each is found at its place after; the list the copy shared keeps what it held.
+TEST(IdentifiedArray, InsertSortedPutsEachValueAtItsPlace) {
+    using Pages = feature::IdentifiedArray<toy::Page::State, std::string,
+                                           decltype([](const toy::Page::State& p) { return p.title; })>;
+    const auto byLoads = [](const toy::Page::State& a, const toy::Page::State& b) { return a.loads < b.loads; };
+    struct Case {
+        const char* name;
+        std::vector<toy::Page::State> held, added;
+        std::vector<std::string> order;
+    };
+    const std::vector<Case> cases{
+        {"into nothing", {}, {{"b", 2}, {"a", 1}}, {"a", "b"}},
+        {"before all", {{"c", 5}, {"d", 6}}, {{"a", 1}}, {"a", "c", "d"}},
+        {"after all", {{"c", 5}}, {{"z", 9}, {"y", 8}}, {"c", "y", "z"}},
+        {"ties after the held, in the given order", {{"h", 3}}, {{"x", 3}, {"w", 3}}, {"h", "x", "w"}},
+        {"between", {{"a", 1}, {"c", 3}, {"e", 5}}, {{"d", 4}, {"b", 2}}, {"a", "b", "c", "d", "e"}},
+        {"nothing", {{"a", 1}}, {}, {"a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pages pages;
+        for (const auto& p : c.held) pages.append(p);
+        const Pages before = pages;
+        pages.insertSorted(c.added, byLoads);
+        EXPECT_EQ(pages.ids(), c.order);
+        for (std::size_t i = 0; i < c.order.size(); ++i) EXPECT_EQ(pages.indexOf(c.order[i]), std::ptrdiff_t(i));
+        EXPECT_EQ(before.size(), c.held.size());
+    }
+}
+
+// The index follows the elements through growth, removals and sorts: every element is found at its place
+// and an id gone is not found.
+TEST(IdentifiedArray, FindsEveryElementAtItsPlaceThroughGrowthAndRemovals) {
+    feature::IdentifiedArray<toy::Page::State, std::string,
+                             decltype([](const toy::Page::State& p) { return p.title; })>
+        pages;
+    for (int i = 0; i < 1000; ++i) pages.append({"p" + std::to_string(i), i % 7});
+    pages.removeIf([](const toy::Page::State& p) { return p.loads == 3; });
+    pages.stableSort([](const auto& a, const auto& b) { return a.loads < b.loads; });
+    pages.remove("p0");
+    for (std::size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(pages.indexOf(pages[i].title), std::ptrdiff_t(i));
+    EXPECT_FALSE(pages.contains("p3"));
+    EXPECT_FALSE(pages.contains("p0"));
+    EXPECT_TRUE(pages.contains("p999"));
+    EXPECT_EQ(pages.size(), 1000u - 143u - 1u);
+    const toy::Page::State* held = pages.find("p999");
+    EXPECT_FALSE(pages.append({"p999", 42}));  // replaced in place: what pointed at it sees the new value
+    EXPECT_EQ(pages.find("p999"), held);
+    EXPECT_EQ(held->loads, 42);
+    pages.removeIf([](const toy::Page::State&) { return true; });
+    EXPECT_EQ(pages, decltype(pages){});  // emptied equals never filled
+    EXPECT_FALSE(pages.contains("p999"));
 }
 
 TEST(StackState, IdsAreStablePopRemovesAboveAndCopiesHandOutTheSameIds) {

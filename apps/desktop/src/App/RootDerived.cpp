@@ -191,16 +191,15 @@ QHash<ReminderList, std::int64_t> listCounts(const RootState& state) {
 
 std::vector<Meeting> recentMeetings(const RootState& state) {
     // The first four of the list sorted stably newest first, found without copying the others.
-    std::vector<const Meeting*> all;
-    all.reserve(state.meetings.size());
-    for (const Meeting& meeting : state.meetings) all.push_back(&meeting);
+    std::vector<std::size_t> all(state.meetings.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
     const auto first = all.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(4, all.size()));
-    std::partial_sort(all.begin(), first, all.end(), [](const Meeting* a, const Meeting* b) {
-        if (newestFirst(*a, *b)) return true;
-        return !newestFirst(*b, *a) && a < b;  // in the list's order
+    std::partial_sort(all.begin(), first, all.end(), [&](std::size_t a, std::size_t b) {
+        if (newestFirst(state.meetings[a], state.meetings[b])) return true;
+        return !newestFirst(state.meetings[b], state.meetings[a]) && a < b;  // in the list's order
     });
     std::vector<Meeting> meetings;
-    for (auto it = all.begin(); it != first; ++it) meetings.push_back(**it);
+    for (auto it = all.begin(); it != first; ++it) meetings.push_back(state.meetings[*it]);
     return meetings;
 }
 

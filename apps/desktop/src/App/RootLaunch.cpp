@@ -358,9 +358,9 @@ Effect observeStream(std::function<Stream()> open, ToAction toAction) {
 
 // Each report of the sync reads only the meetings it names, a slice at a time, and the root merges that
 // slice: the read never holds more than a slice at once, however large the report (a whole team's list).
-// The root's list is copied whole when it changes (its earlier value stays with the views until they have
-// seen the new one), so the reports of a large first sync are taken together, at most one merge every
-// kMergeGap: the first at once, the next with what came meanwhile. An empty report, the end of a pass that
+// Each merge still makes the views look over the list (its day sections, the sidebar's counts), so the
+// reports of a large first sync are taken together, at most one merge every kMergeGap: the first at once,
+// the next with what came meanwhile. An empty report, the end of a pass that
 // found nothing, reads the list.
 Effect observeMeetingsChanged(const AppFeature& feature) {
     return Effect::run([sync = feature.meetingSync(), store = feature.meetingStore(),

@@ -555,16 +555,13 @@ Effect meetingsLoaded(State& state, const AppFeature::MeetingsLoaded& loaded) {
     }
     if (loaded.fromMeChain) state.loadOwnedByMeChain = false;
     if (loaded.folders) RootEffects::replaceFolders(state, *loaded.folders);
-    // The list grows once to its new length, not by doubling: a long list's spare room and the buffers it
-    // outgrew would stay with the process.
-    const auto added =
-        std::count_if(loaded.meetings.begin(), loaded.meetings.end(),
-                      [&](const Meeting& fresh) { return !state.meetings.contains(fresh.id); });
-    if (added > 0) state.meetings.reserve(state.meetings.size() + static_cast<std::size_t>(added));
+    // The new meetings join the list at their places in one pass; the merged ones change alone.
+    std::vector<Meeting> added;
+    std::set<QUuid> addedIDs;
     for (const Meeting& fresh : loaded.meetings) {
         const Meeting* listed = state.meetings.find(fresh.id);
         if (!listed) {
-            state.meetings.append(fresh);
+            if (addedIDs.insert(fresh.id).second) added.push_back(fresh);
             continue;
         }
         // A meeting read again as it is listed keeps its element, and the list its buffer.
@@ -590,6 +587,7 @@ Effect meetingsLoaded(State& state, const AppFeature::MeetingsLoaded& loaded) {
         state.meetings.modify(fresh.id, [&](Meeting& stored) { stored = merged; });
         refreshMeetingPages(state, merged, editorChanged);
     }
+    state.meetings.insertSorted(std::move(added), [](const Meeting& a, const Meeting& b) { return newestFirst(a, b); });
     if (!loaded.changed.empty()) {
         std::set<QUuid> loadedIDs;
         for (const Meeting& fresh : loaded.meetings) loadedIDs.insert(fresh.id);

@@ -8,8 +8,8 @@ std::string MeetingTexts::remindersCountText(std::int64_t count) {
     return Texts::localized("%n reminders", nullptr, static_cast<int>(count));
 }
 
-std::vector<MeetingDay> meetingDays(std::span<const Meeting> meetings, const feature::Calendar& calendar,
-                                    KnownDays* known) {
+template <class List>
+std::vector<MeetingDay> meetingDays(const List& meetings, const feature::Calendar& calendar, KnownDays* known) {
     struct Placed {
         double day;
         double start;
@@ -54,3 +54,8 @@ std::vector<MeetingDay> meetingDays(std::span<const Meeting> meetings, const fea
 std::string sectionHeading(std::size_t index, const std::string& dayTitle, MeetingListFlags flags) {
     return flags.isHome && index == 0 ? Texts::localized("Latest notes") + " \u00B7 " + dayTitle : dayTitle;
 }
+
+template std::vector<MeetingDay> meetingDays(const std::vector<Meeting>&, const feature::Calendar&, KnownDays*);
+template std::vector<MeetingDay> meetingDays(const std::span<const Meeting>&, const feature::Calendar&, KnownDays*);
+template std::vector<MeetingDay> meetingDays(const feature::IdentifiedArray<Meeting>&, const feature::Calendar&,
+                                             KnownDays*);

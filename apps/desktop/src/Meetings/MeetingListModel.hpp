@@ -5,6 +5,7 @@
 #include "Shared/Meeting.hpp"
 
 #include <feature/date.hpp>
+#include <feature/identified_array.hpp>
 
 #include <QUuid>
 
@@ -70,8 +71,16 @@ using KnownDays = std::map<double, double>;
 // The days of the meetings, newest day first: the grouping of `DaySection::sections`, without copying a
 // meeting and with one calendar look-up per day rather than one per meeting (none for a day in `known`;
 // a list newest first, as the root keeps it, needs no sort either).
-std::vector<MeetingDay> meetingDays(std::span<const Meeting> meetings, const feature::Calendar& calendar,
+// `List` is read by place (size() and operator[]): a vector, a span or the root's shared array.
+template <class List>
+std::vector<MeetingDay> meetingDays(const List& meetings, const feature::Calendar& calendar,
                                     KnownDays* known = nullptr);
+extern template std::vector<MeetingDay> meetingDays(const std::vector<Meeting>&, const feature::Calendar&,
+                                                    KnownDays*);
+extern template std::vector<MeetingDay> meetingDays(const std::span<const Meeting>&, const feature::Calendar&,
+                                                    KnownDays*);
+extern template std::vector<MeetingDay> meetingDays(const feature::IdentifiedArray<Meeting>&,
+                                                    const feature::Calendar&, KnownDays*);
 
 // The heading of the day section at `index` with its day's title: on home the first says "Latest notes · ".
 std::string sectionHeading(std::size_t index, const std::string& dayTitle, MeetingListFlags flags);

@@ -200,12 +200,12 @@ void MeetingSections::render(RowInputs rows, std::vector<Meeting> meetings, Meet
     placeWidgets(true);
 }
 
-std::span<const Meeting> MeetingSections::meetings() const {
-    if (shared_) {
-        if (shared_->empty()) return {};
-        return {&*shared_->begin(), shared_->size()};
-    }
-    return owned_;
+std::size_t MeetingSections::meetingCount() const {
+    return shared_ ? shared_->size() : owned_.size();
+}
+
+const Meeting& MeetingSections::meetingAt(std::size_t at) const {
+    return shared_ ? (*shared_)[at] : owned_[at];
 }
 
 bool MeetingSections::zoneChanged() const {
@@ -222,7 +222,7 @@ void MeetingSections::followZone() {
 }
 
 void MeetingSections::regroupIfChanged() {
-    const std::span<const Meeting> list = meetings();
+    const std::size_t count = meetingCount();
     std::string zone = environment_.calendar.timeZone();
     if (zone != zone_) {
         zone_ = std::move(zone);
@@ -231,15 +231,15 @@ void MeetingSections::regroupIfChanged() {
         titles_.clear();
         for (auto& [id, made] : rows_) made.time.clear();
     }
-    const bool same =
-        isGrouped_ && grouped_.size() == list.size() &&
-        std::equal(list.begin(), list.end(), grouped_.begin(), [](const Meeting& m, const auto& key) {
-            return m.id == key.first && m.startedAt.seconds == key.second;
-        });
+    bool same = isGrouped_ && grouped_.size() == count;
+    for (std::size_t i = 0; same && i < count; ++i) {
+        const Meeting& m = meetingAt(i);
+        same = m.id == grouped_[i].first && m.startedAt.seconds == grouped_[i].second;
+    }
     if (same) return;
     grouped_.clear();
-    grouped_.reserve(list.size());
-    for (const Meeting& m : list) grouped_.emplace_back(m.id, m.startedAt.seconds);
+    grouped_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) grouped_.emplace_back(meetingAt(i).id, meetingAt(i).startedAt.seconds);
     isGrouped_ = true;
 
     if (headingHeight_ == 0) {
@@ -247,9 +247,10 @@ void MeetingSections::regroupIfChanged() {
         headingHeight_ = probe->sizeHint().height();
         delete probe;  // never shown
     }
-    const std::vector<MeetingDay> days = meetingDays(list, environment_.calendar, &knownDays_);
+    const std::vector<MeetingDay> days = shared_ ? meetingDays(*shared_, environment_.calendar, &knownDays_)
+                                                 : meetingDays(owned_, environment_.calendar, &knownDays_);
     places_.clear();
-    places_.reserve(list.size() + 2 * days.size());
+    places_.reserve(count + 2 * days.size());
     int y = 0;
     const auto add = [&](Place::Kind kind, std::size_t section, std::size_t meeting, int height) {
         places_.push_back({kind, section, meeting, y, height});
@@ -325,7 +326,6 @@ void MeetingSections::placeWidgets(bool refresh) {
     const unsigned generation = ++generation_;
     const QRect window = this->window();
     const int width = this->width();
-    const std::span<const Meeting> list = meetings();
 
     struct Placing {
         QPointer<QWidget> widget;
@@ -353,7 +353,7 @@ void MeetingSections::placeWidgets(bool refresh) {
             heading.seen = generation;
             placing.push_back({heading.label, geometry, std::nullopt, changed, day.seconds});
         } else if (place->kind == Place::Kind::row) {
-            const Meeting& meeting = list[place->meeting];
+            const Meeting& meeting = meetingAt(place->meeting);
             Made& made = rows_[meeting.id];
             if (!made.row) {
                 const QUuid id = meeting.id;
@@ -377,7 +377,7 @@ void MeetingSections::placeWidgets(bool refresh) {
     for (auto& [id, made] : rows_) {
         if (made.seen == generation || !made.row->hasFocus()) continue;
         const auto kept = std::find_if(places_.begin(), places_.end(), [&, &id = id](const Place& p) {
-            return p.kind == Place::Kind::row && list[p.meeting].id == id;
+            return p.kind == Place::Kind::row && meetingAt(p.meeting).id == id;
         });
         if (kept == places_.end()) continue;
         made.seen = generation;
@@ -411,7 +411,7 @@ void MeetingSections::placeWidgets(bool refresh) {
         if (!current()) break;
         if (!p.widget) continue;
         if (p.render) {
-            const Meeting& meeting = meetings()[*p.render];
+            const Meeting& meeting = meetingAt(*p.render);
             renderRow(rows_.at(meeting.id), meeting);
             if (!current() || !p.widget) break;
         } else if (!p.text.empty()) {
@@ -488,9 +488,8 @@ MeetingRow* MeetingSections::row(const QUuid& meeting) const {
 }
 
 std::optional<QRect> MeetingSections::rowGeometry(const QUuid& meeting) const {
-    const std::span<const Meeting> list = meetings();
     for (const Place& p : places_)
-        if (p.kind == Place::Kind::row && list[p.meeting].id == meeting)
+        if (p.kind == Place::Kind::row && meetingAt(p.meeting).id == meeting)
             return QRect(0, p.top, width(), p.height);
     return std::nullopt;
 }

@@ -123,7 +123,9 @@ class MeetingSections : public QWidget {
         std::string text;
         unsigned seen = 0;
     };
-    std::span<const Meeting> meetings() const;
+    // The list by place: the shared array or the owned vector.
+    std::size_t meetingCount() const;
+    const Meeting& meetingAt(std::size_t at) const;
     // Groups the list by day again unless its ids and starts are those of the last grouping, in the zone of
     // the last grouping.
     void regroupIfChanged();

@@ -395,3 +395,38 @@ TEST(RootMeetings, AFailedSaveAwayFromItsPageIsToldOnce) {
                [&](State& s) { s.unsavedMeetings.insert_or_assign(kM2, full); });
     store.skipInFlightEffects();  // the retry of the refused writes
 }
+
+// A sync's batch merged into a long list changes the meetings it names and no other: each other meeting is
+// the very element the earlier state holds (the batch costs its own meetings, not the account's), and the new
+// ones stand at their places newest first, a new one of an equal start after the listed one.
+TEST(RootMeetings, ABatchMergedIntoALongListLeavesTheOthersAsTheyWere) {
+    const auto nth = [](int n) {
+        return QUuid::fromString(QStringLiteral("b0000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')));
+    };
+    State initial = desk();
+    std::vector<Meeting> listed;
+    for (int n = 0; n < 300; ++n) listed.push_back(meeting(nth(n), 10'000 - 10 * n));
+    initial.meetings = feature::IdentifiedArray<Meeting>(listed);
+    Store store(initial, {}, Clients{}.deps());
+    const feature::IdentifiedArray<Meeting> before = store.state().meetings;
+
+    Meeting newer = meeting(nth(10), 10'000 - 100, 2);  // a later version of a listed one
+    newer.title = "Renamed";
+    newer.notes = "newer";
+    const std::vector<Meeting> batch{meeting(nth(1000), 5'005), newer, meeting(nth(1001), 20'000),
+                                     meeting(nth(1002), 10'000 - 10 * 150), meeting(nth(1003), 1)};
+    std::vector<Meeting> expected = listed;
+    expected[10] = newer;
+    for (const Meeting& m : batch)
+        if (m.id != newer.id) expected.push_back(m);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Meeting& a, const Meeting& b) { return a.startedAt.seconds > b.startedAt.seconds; });
+    store.send(AppFeature::MeetingsLoaded{batch, std::nullopt, false, {}, true}, [&](State& s) {
+        s.meetings = feature::IdentifiedArray<Meeting>(expected);
+        s.firstSync = AppFeature::FirstSync::ended;
+    });
+    const feature::IdentifiedArray<Meeting>& after = store.state().meetings;
+    EXPECT_EQ(after.indexOf(nth(1002)), after.indexOf(nth(150)) + 1);
+    for (int n = 0; n < 300; ++n)
+        EXPECT_EQ(after.find(nth(n)) == before.find(nth(n)), n != 10) << n;
+}
