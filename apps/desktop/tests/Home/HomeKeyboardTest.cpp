@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +82,54 @@ TEST(HomeKeyboard, ARowWithTheKeyboardThatGoesHandsItToTheRowTakingItsPlace) {
         QCoreApplication::processEvents();
         EXPECT_EQ(focusName(), rowName(c.heir)) << "the keyboard left the list";
     }
+}
+
+// A search typed at once over long notes never folded: the page never says that nothing is found before it
+// has looked in every note, and ends with every meeting whose notes hold the words, those the folding thread
+// folded after the keys too.
+TEST(HomeKeyboard, ASearchTypedOverNotesNotFoldedYetEndsWithEveryResult) {
+    State s = threeNotes();
+    std::vector<Meeting> many;
+    std::vector<QUuid> expected;
+    for (unsigned i = 0; i < 48; ++i) {
+        Meeting m = meeting(100 + i, 1, std::nullopt, 1'796'000'000 - i * 60.0);
+        m.notes = std::string(16 * 1024, 'a') + (i % 12 == 11 ? " Quarterly review" : " weekly");
+        if (i % 12 == 11) expected.push_back(m.id);
+        many.push_back(std::move(m));
+    }
+    s.meetings = feature::IdentifiedArray<Meeting>(std::move(many));
+    viewfix::ReducingRootStore root(std::move(s));
+    SearchView page(root.store(), environment());
+    page.resize(900, 700);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    ASSERT_TRUE(clickInto(page.field()));
+    bool saidNothing = false;
+    const auto nothingSaid = [&] {
+        for (QLabel* label : page.findChildren<QLabel*>())
+            if (label->isVisibleTo(&page) && label->text() == QStringLiteral("Nothing found.")) saidNothing = true;
+        return saidNothing;
+    };
+    for (const QChar key : QStringLiteral("quarterly")) {
+        QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+        root.settle();
+        nothingSaid();
+    }
+    ASSERT_EQ(root.state().searchQuery, "quarterly");
+    const auto shown = [&] {
+        nothingSaid();
+        for (const QUuid& id : expected)
+            if (!page.sections()->rowGeometry(id)) return false;
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(shown, 10000)) << "the results in the notes folded later never showed";
+    EXPECT_FALSE(saidNothing) << "the page said nothing was found before it had looked in every note";
+    EXPECT_EQ(QApplication::focusWidget(), page.field()) << focusName();
+    // A word that no note holds: said once every note was looked in.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z);
+    root.settle();
+    EXPECT_TRUE(QTest::qWaitFor(nothingSaid, 10000));
 }
 
 }  // namespace
