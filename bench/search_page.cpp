@@ -128,6 +128,17 @@ feature::IdentifiedArray<Meeting> unseenMeetings() {
     return feature::IdentifiedArray<Meeting>(std::move(copy));
 }
 
+// The search page over the root's meetings, shown and painted once.
+std::unique_ptr<SearchView> openedPage(SearchRoot& root) {
+    auto page = std::make_unique<SearchView>(
+        root.store(),
+        PageEnvironment{[] { return feature::Date{1.8e9}; }, feature::Calendar(), feature::Locale{"en_US"}});
+    page->resize(860, 900);
+    page->show();
+    QCoreApplication::processEvents();
+    return page;
+}
+
 // The first key on a page just opened over meetings never searched: the notes folded ahead while the page
 // opened (the person's way to the key is left out: the folding thread is waited for outside the timing).
 void BM_SearchPageFirstKey(benchmark::State& state) {
@@ -136,12 +147,7 @@ void BM_SearchPageFirstKey(benchmark::State& state) {
         state.PauseTiming();
         SearchRoot root;
         root.state.meetings = unseenMeetings();
-        auto page = std::make_unique<SearchView>(
-            root.store(), PageEnvironment{[] { return feature::Date{1.8e9}; }, feature::Calendar(),
-                                          feature::Locale{"en_US"}});
-        page->resize(860, 900);
-        page->show();
-        QCoreApplication::processEvents();
+        std::unique_ptr<SearchView> page = openedPage(root);
         FoldedNotes::waitUntilPrepared();
         state.ResumeTiming();
         QTest::keyClick(page->field(), Qt::Key_Q);
@@ -166,12 +172,7 @@ void BM_SearchPageKeyAtOnce(benchmark::State& state) {
         state.PauseTiming();
         SearchRoot root;
         root.state.meetings = unseenMeetings();
-        auto page = std::make_unique<SearchView>(
-            root.store(), PageEnvironment{[] { return feature::Date{1.8e9}; }, feature::Calendar(),
-                                          feature::Locale{"en_US"}});
-        page->resize(860, 900);
-        page->show();
-        QCoreApplication::processEvents();
+        std::unique_ptr<SearchView> page = openedPage(root);
         state.ResumeTiming();
         const auto typed = std::chrono::steady_clock::now();
         QTest::keyClick(page->field(), Qt::Key_Q);
