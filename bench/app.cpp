@@ -23,8 +23,8 @@
 // transcription's and the upload's sockets) beside the peer's. It needs the development code (the launch
 // flags; the bench and dev presets have it) and the private services: `source scripts/test-services` first.
 // PELMOSET_BENCH_STARTS_ONLY=1 runs the starts alone; PELMOSET_BENCH_SMAPS=<file> keeps a start's memory map
-// at rest (/proc/self/smaps); PELMOSET_BENCH_WRAP puts a profiler before each
-// measured start ("heaptrack -o /tmp/start.%n", %n the start's number).
+// at rest (/proc/self/smaps), PELMOSET_BENCH_END_AT_REST=1 ends it there; PELMOSET_BENCH_WRAP puts a profiler
+// before each measured start ("heaptrack -o /tmp/start.%n", %n the start's number).
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
 #include "App/RootDerived.hpp"
@@ -133,7 +133,8 @@ double residentMiB() {
 
 // Where this process's resident memory lies, in MiB, from /proc/self/smaps: the heap's and the other
 // anonymous mappings' (the threads' arenas and stacks, Qt's pixmaps), the files' (libraries, fonts); and of
-// the allocator's (mallinfo2) what its blocks in use hold and what it keeps freed.
+// the allocator's (mallinfo2) what its blocks in use hold and what it counts free (the pages malloc_trim gave
+// back among them: free is not resident).
 std::map<std::string, double> residentParts() {
     std::map<std::string, double> parts{{"heap", 0}, {"anon", 0}, {"file", 0}, {"stack", 0}};
     std::ifstream smaps("/proc/self/smaps");
@@ -430,6 +431,13 @@ int runApplication(int argc, char** argv) {
                 // PELMOSET_BENCH_SMAPS names a file for the whole map at rest, mapping by mapping.
                 if (const QString path = qEnvironmentVariable("PELMOSET_BENCH_SMAPS"); !path.isEmpty())
                     std::ofstream(path.toStdString()) << std::ifstream("/proc/self/smaps").rdbuf();
+                // PELMOSET_BENCH_END_AT_REST=1 ends the start here without freeing anything, so that a
+                // heap profiler's leaks are what the start held at rest.
+                if (qEnvironmentVariable("PELMOSET_BENCH_END_AT_REST") == "1") {
+                    report.write();
+                    std::fflush(nullptr);
+                    std::exit(0);
+                }
                 done();
             });
         });
@@ -959,7 +967,7 @@ int runParent(int argc, char** argv) {
                 "app: start %d: first frame %.0f ms, the first screenful of rows %.0f ms (%d meetings in the "
                 "state), all %d listed %.0f ms, %.1f MiB resident (%.1f MiB 3 s later, %.1f MiB %d s "
                 "later: heap %.1f, other anonymous %.1f, stacks %.1f, files %.1f; the allocator's blocks "
-                "in use %.1f, freed and kept %.1f)\n",
+                "in use %.1f, free %.1f, the trimmed pages among them)\n",
                 i + 1, appFirst.back(), appHome.back(), int(number(start, "home_meetings")), storeCount,
                 appAll.back(), appRss.back(), appRssSettled.back(), appRssRest.back(), restSeconds(),
                 number(start, "rest_heap_mib"), number(start, "rest_anon_mib"), number(start, "rest_stack_mib"),

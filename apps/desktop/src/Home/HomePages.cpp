@@ -278,8 +278,6 @@ void HomeView::render() {
     if (pending) renderPending(*state);
     setShown(pending_, pending, pendingShown_);
     if (hasMeetings) sections_->render(meetingRowSource(*state, {true, true}), state->meetings, {true, true});
-    // Folded ahead for the search page, so its first key only looks; a second later, out of the start's way.
-    if (hasMeetings) FoldedNotes::prepare(state->meetings, environment_.locale, std::chrono::seconds(1));
     setShown(sections_, hasMeetings, sectionsShown_);
     // While the launch reads the store nothing is known of the notes yet: neither text.
     const bool reading = state->storageStatus.kind == AppFeature::StorageStatus::Kind::loading;
