@@ -84,39 +84,40 @@ TEST(HomeKeyboard, ARowWithTheKeyboardThatGoesHandsItToTheRowTakingItsPlace) {
     }
 }
 
-// A search typed at once over long notes never folded: the page never says that nothing is found before it
-// has looked in every note, and ends with every meeting whose notes hold the words, those the folding thread
-// folded after the keys too.
-TEST(HomeKeyboard, ASearchTypedOverNotesNotFoldedYetEndsWithEveryResult) {
-    State s = threeNotes();
-    std::vector<Meeting> many;
-    std::vector<QUuid> expected;
-    for (unsigned i = 0; i < 48; ++i) {
-        Meeting m = meeting(100 + i, 1, std::nullopt, 1'796'000'000 - i * 60.0);
-        m.notes = std::string(16 * 1024, 'a') + (i % 12 == 11 ? " Quarterly review" : " weekly");
-        if (i % 12 == 11) expected.push_back(m.id);
-        many.push_back(std::move(m));
-    }
-    s.meetings = feature::IdentifiedArray<Meeting>(std::move(many));
-    viewfix::ReducingRootStore root(std::move(s));
+// A key typed at once after long notes arrive, never folded: the page never says that nothing is found before
+// it has looked in every note, and ends with every meeting whose notes hold the word, those the folding
+// thread folded after the key too.
+TEST(HomeKeyboard, AKeyTypedAsLongNotesArriveEndsWithEveryResult) {
+    viewfix::ReducingRootStore root(threeNotes());
     SearchView page(root.store(), environment());
     page.resize(900, 700);
     page.show();
     QApplication::setActiveWindow(&page);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
     ASSERT_TRUE(clickInto(page.field()));
+    std::vector<Meeting> many;
+    std::vector<QUuid> expected;
+    for (unsigned i = 0; i < 48; ++i) {
+        Meeting m = meeting(100 + i, 1, std::nullopt, 1'796'000'000 - i * 60.0);
+        // Decomposed accents: each slice is composed before it is folded, the slow way.
+        std::string notes;
+        for (int k = 0; k < 16 * 1024; ++k) notes += "e\xCC\x81 ";
+        m.notes = notes + (i % 12 == 11 ? " Quarterly review" : " weekly");
+        if (i % 12 == 11) expected.push_back(m.id);
+        many.push_back(std::move(m));
+    }
     bool saidNothing = false;
     const auto nothingSaid = [&] {
         for (QLabel* label : page.findChildren<QLabel*>())
             if (label->isVisibleTo(&page) && label->text() == QStringLiteral("Nothing found.")) saidNothing = true;
         return saidNothing;
     };
-    for (const QChar key : QStringLiteral("quarterly")) {
-        QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
-        root.settle();
-        nothingSaid();
-    }
-    ASSERT_EQ(root.state().searchQuery, "quarterly");
+    // The notes arrive (the page hands them to the folding thread) and the key follows in the same turn.
+    root.change([&](State& s) { s.meetings = feature::IdentifiedArray<Meeting>(many); });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q);
+    nothingSaid();
+    root.settle();
+    ASSERT_EQ(root.state().searchQuery, "q");
     const auto shown = [&] {
         nothingSaid();
         for (const QUuid& id : expected)
