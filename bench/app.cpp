@@ -22,8 +22,9 @@
 // the peer's libopus calls, and its whole CPU less the threads that do work the peer does not (the live
 // transcription's and the upload's sockets) beside the peer's. It needs the development code (the launch
 // flags; the bench and dev presets have it) and the private services: `source scripts/test-services` first.
-// PELMOSET_BENCH_STARTS_ONLY=1 runs the starts alone; PELMOSET_BENCH_WRAP puts a profiler before each
-// measured start ("heaptrack -o /tmp/start.%n", %n the start's number).
+// PELMOSET_BENCH_STARTS_ONLY=1 runs the starts alone; PELMOSET_BENCH_SMAPS=<file> keeps a start's memory map
+// at rest (/proc/self/smaps), PELMOSET_BENCH_END_AT_REST=1 ends it there; PELMOSET_BENCH_WRAP puts a profiler
+// before each measured start ("heaptrack -o /tmp/start.%n", %n the start's number).
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
 #include "App/RootDerived.hpp"
@@ -51,6 +52,8 @@
 
 #include <sndfile.h>
 
+#include <malloc.h>
+
 #include <signal.h>
 
 #include <QAction>
@@ -62,6 +65,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -125,6 +129,31 @@ double residentMiB() {
         if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     }
     return 0;
+}
+
+// Where this process's resident memory lies, in MiB, from /proc/self/smaps: the heap's and the other
+// anonymous mappings' (the threads' arenas and stacks, Qt's pixmaps), the files' (libraries, fonts); and of
+// the allocator's (mallinfo2) what its blocks in use hold and what it counts free (the pages malloc_trim gave
+// back among them: free is not resident).
+std::map<std::string, double> residentParts() {
+    std::map<std::string, double> parts{{"heap", 0}, {"anon", 0}, {"file", 0}, {"stack", 0}};
+    std::ifstream smaps("/proc/self/smaps");
+    std::string kind = "anon";
+    for (std::string line; std::getline(smaps, line);) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 17) {
+            std::istringstream fields(line);
+            std::string range, perms, offset, device, inode, path;
+            fields >> range >> perms >> offset >> device >> inode >> path;
+            kind = path.empty() ? "anon" : path == "[heap]" ? "heap" : path == "[stack]" ? "stack"
+                 : path[0] == '/' ? "file" : "anon";
+        } else if (line.rfind("Rss:", 0) == 0) {
+            parts[kind] += std::stod(line.substr(4)) / 1024.0;
+        }
+    }
+    const struct mallinfo2 info = mallinfo2();
+    parts["malloc_used"] = double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+    parts["malloc_free"] = double(info.fordblks) / (1024.0 * 1024.0);
+    return parts;
 }
 
 // User and system CPU time of another process from /proc, in seconds; none once it is gone.
@@ -398,6 +427,17 @@ int runApplication(int argc, char** argv) {
             if (recordSeconds > 0) return done();
             QTimer::singleShot(std::chrono::seconds(restSeconds()) - 3s, [&, done] {
                 report.set("rss_rest_mib", residentMiB());
+                for (const auto& [part, mib] : residentParts()) report.set("rest_" + part + "_mib", mib);
+                // PELMOSET_BENCH_SMAPS names a file for the whole map at rest, mapping by mapping.
+                if (const QString path = qEnvironmentVariable("PELMOSET_BENCH_SMAPS"); !path.isEmpty())
+                    std::ofstream(path.toStdString()) << std::ifstream("/proc/self/smaps").rdbuf();
+                // PELMOSET_BENCH_END_AT_REST=1 ends the start here without freeing anything, so that a
+                // heap profiler's leaks are what the start held at rest.
+                if (qEnvironmentVariable("PELMOSET_BENCH_END_AT_REST") == "1") {
+                    report.write();
+                    std::fflush(nullptr);
+                    std::exit(0);
+                }
                 done();
             });
         });
@@ -926,9 +966,13 @@ int runParent(int argc, char** argv) {
             std::printf(
                 "app: start %d: first frame %.0f ms, the first screenful of rows %.0f ms (%d meetings in the "
                 "state), all %d listed %.0f ms, %.1f MiB resident (%.1f MiB 3 s later, %.1f MiB %d s "
-                "later)\n",
+                "later: heap %.1f, other anonymous %.1f, stacks %.1f, files %.1f; the allocator's blocks "
+                "in use %.1f, free %.1f, the trimmed pages among them)\n",
                 i + 1, appFirst.back(), appHome.back(), int(number(start, "home_meetings")), storeCount,
-                appAll.back(), appRss.back(), appRssSettled.back(), appRssRest.back(), restSeconds());
+                appAll.back(), appRss.back(), appRssSettled.back(), appRssRest.back(), restSeconds(),
+                number(start, "rest_heap_mib"), number(start, "rest_anon_mib"), number(start, "rest_stack_mib"),
+                number(start, "rest_file_mib"), number(start, "rest_malloc_used_mib"),
+                number(start, "rest_malloc_free_mib"));
             Child bare = spawn(work, QStringLiteral("bare"), {},
                                {{QStringLiteral("PELMOSET_BENCH_REST_S"), QString::number(restSeconds())}});
             if (!bare.ok) return 1;

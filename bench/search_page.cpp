@@ -3,8 +3,8 @@
 // sections and the rows' repaint; next to it, a plain case-insensitive QString::contains over the same
 // titles and notes. Each run types one letter or takes it back, so every keystroke changes the query. The
 // last line reports the ratio page / plain in CPU time (the machine is shared). The first key on a page just
-// opened over meetings never searched is timed beside the warm one, and beside the search that folds every
-// note on the main thread.
+// opened over meetings never searched is timed beside the warm one, once the notes are folded ahead and typed
+// at once while they are not, and beside the search that folds every note on the main thread.
 #include "Home/HomePages.hpp"
 #include "Shared/RootOrdering.hpp"
 #include "ratio_report.hpp"
@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -127,6 +128,17 @@ feature::IdentifiedArray<Meeting> unseenMeetings() {
     return feature::IdentifiedArray<Meeting>(std::move(copy));
 }
 
+// The search page over the root's meetings, shown and painted once.
+std::unique_ptr<SearchView> openedPage(SearchRoot& root) {
+    auto page = std::make_unique<SearchView>(
+        root.store(),
+        PageEnvironment{[] { return feature::Date{1.8e9}; }, feature::Calendar(), feature::Locale{"en_US"}});
+    page->resize(860, 900);
+    page->show();
+    QCoreApplication::processEvents();
+    return page;
+}
+
 // The first key on a page just opened over meetings never searched: the notes folded ahead while the page
 // opened (the person's way to the key is left out: the folding thread is waited for outside the timing).
 void BM_SearchPageFirstKey(benchmark::State& state) {
@@ -135,12 +147,7 @@ void BM_SearchPageFirstKey(benchmark::State& state) {
         state.PauseTiming();
         SearchRoot root;
         root.state.meetings = unseenMeetings();
-        auto page = std::make_unique<SearchView>(
-            root.store(), PageEnvironment{[] { return feature::Date{1.8e9}; }, feature::Calendar(),
-                                          feature::Locale{"en_US"}});
-        page->resize(860, 900);
-        page->show();
-        QCoreApplication::processEvents();
+        std::unique_ptr<SearchView> page = openedPage(root);
         FoldedNotes::waitUntilPrepared();
         state.ResumeTiming();
         QTest::keyClick(page->field(), Qt::Key_Q);
@@ -153,6 +160,45 @@ void BM_SearchPageFirstKey(benchmark::State& state) {
     state.counters["results"] = static_cast<double>(results);
 }
 BENCHMARK(BM_SearchPageFirstKey)->Unit(benchmark::kMillisecond);
+
+// The first key typed at once after the page opens over meetings never searched, while the folding thread
+// has only begun: from the key to the page repainted with what the folded notes show. When the rest is
+// folded off the main thread the page shows every result; the time from the key to that render is reported
+// beside it (outside the timing), and a page that never shows them all fails the run.
+void BM_SearchPageKeyAtOnce(benchmark::State& state) {
+    const std::size_t expected = searchMeetings(unseenMeetings(), "q", feature::Locale{"en_US"}).size();
+    double allShownMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SearchRoot root;
+        root.state.meetings = unseenMeetings();
+        std::unique_ptr<SearchView> page = openedPage(root);
+        state.ResumeTiming();
+        const auto typed = std::chrono::steady_clock::now();
+        QTest::keyClick(page->field(), Qt::Key_Q);
+        page->repaint();
+        state.PauseTiming();
+        const auto allShown = [&] {
+            std::size_t shown = 0;
+            for (const Meeting& m : root.state.meetings) shown += page->sections()->rowGeometry(m.id) ? 1 : 0;
+            return shown == expected;
+        };
+        while (!allShown() && std::chrono::steady_clock::now() - typed < std::chrono::seconds(10))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (!allShown()) {
+            state.SkipWithError("the page never showed every result");
+            break;
+        }
+        allShownMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - typed).count();
+        page.reset();
+        FoldedNotes::waitUntilPrepared();
+        state.ResumeTiming();
+    }
+    state.counters["results"] = static_cast<double>(expected);
+    state.counters["all_shown_ms"] =
+        benchmark::Counter(allShownMs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SearchPageKeyAtOnce)->Unit(benchmark::kMillisecond);
 
 // What the first key cost when it folded every note itself: one search over meetings never searched, with
 // nothing folded ahead.
@@ -205,6 +251,8 @@ int main(int argc, char** argv) {
             "first key on a page just opened %.2f ms (wall), warm key %.2f ms; a first search folding "
             "every note itself %.2f ms\n",
             first, times.real("BM_SearchPageKeystroke"), folding);
+        std::printf("a key typed at once after the page opens: shown in %.2f ms (wall, goal 16 ms)\n",
+                    times.real("BM_SearchPageKeyAtOnce"));
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -278,8 +278,6 @@ void HomeView::render() {
     if (pending) renderPending(*state);
     setShown(pending_, pending, pendingShown_);
     if (hasMeetings) sections_->render(meetingRowSource(*state, {true, true}), state->meetings, {true, true});
-    // Folded ahead for the search page, so its first key only looks; a second later, out of the start's way.
-    if (hasMeetings) FoldedNotes::prepare(state->meetings, environment_.locale, std::chrono::seconds(1));
     setShown(sections_, hasMeetings, sectionsShown_);
     // While the launch reads the store nothing is known of the notes yet: neither text.
     const bool reading = state->storageStatus.kind == AppFeature::StorageStatus::Kind::loading;
@@ -521,8 +519,17 @@ void FolderView::render() {
 
 // ---- Search
 
+// The notes not folded yet that a key folds itself, a few milliseconds' work; the folding thread takes the rest.
+constexpr std::size_t kFoldAtOnceBytes = 256 * 1024;
+
 SearchView::SearchView(RootViewStore store, PageEnvironment environment, QWidget* parent)
-    : QWidget(parent), store_(std::move(store)), locale_(environment.locale) {
+    : QWidget(parent),
+      store_(std::move(store)),
+      locale_(environment.locale),
+      whenFolded_(std::make_shared<const std::function<void()>>([this] {
+          awaitsFold_ = false;
+          render(std::size_t(-1));
+      })) {
     setObjectName(QStringLiteral("SearchView"));
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -568,7 +575,7 @@ SearchView::SearchView(RootViewStore store, PageEnvironment environment, QWidget
         readRows(read);
         read(&State::searchQuery);
         read(&State::signIn);
-        render();
+        render(kFoldAtOnceBytes);
     });
 }
 
@@ -594,7 +601,7 @@ bool SearchView::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-void SearchView::render() {
+void SearchView::render(std::size_t foldBytes) {
     const State* state = store_.state();
     if (!state) return;
     newNote_->button()->render({}, !state->signIn.has_value());
@@ -602,8 +609,15 @@ void SearchView::render() {
     const QString query = qs(state->searchQuery);
     if (field_->text() != query) field_->setText(query);
     FoldedNotes::prepare(state->meetings, locale_);
-    std::vector<Meeting> results = searchResults(*state);
-    const SearchBody body = searchBody(state->searchQuery, results.size());
+    SearchFound found = searchMeetingsFolding(state->meetings, state->searchQuery, locale_, foldBytes);
+    if (!found.complete && !awaitsFold_) {
+        awaitsFold_ = true;
+        FoldedNotes::whenPrepared(whenFolded_);
+    }
+    std::vector<Meeting> results = std::move(found.meetings);
+    SearchBody body = searchBody(state->searchQuery, results.size());
+    // Nothing is said to be missing before every note was looked in.
+    if (!found.complete && body == SearchBody::nothingFound) body = SearchBody::results;
     message_->setVisible(body != SearchBody::results);
     sections_->setVisible(body == SearchBody::results);
     if (body == SearchBody::hint)

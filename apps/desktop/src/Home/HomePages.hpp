@@ -10,6 +10,9 @@
 
 #include <QWidget>
 
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,10 +113,14 @@ class SearchView : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void render();
+    // `foldBytes`: how much of the notes not folded yet the search folds itself; the folding thread folds the
+    // rest, and the page renders again, looking in every note, once it is done.
+    void render(std::size_t foldBytes);
 
     RootViewStore store_;
     feature::Locale locale_;
+    std::shared_ptr<const std::function<void()>> whenFolded_;
+    bool awaitsFold_ = false;
     NewNoteControl* newNote_;
     QLineEdit* field_;
     QLabel* message_;

@@ -2,7 +2,9 @@
 
 #include "Base/Texts.hpp"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QMetaObject>
 
 #include <unicode/coll.h>
 #include <unicode/normalizer2.h>
@@ -367,6 +369,30 @@ std::shared_ptr<const FoldedEntry> fold(const Meeting& meeting, bool turkic) {
     return made;
 }
 
+// Folds `missing` on as many as seven threads beside the caller's, each given a few hundred kilobytes at the
+// least (below that a fold costs less than starting a thread), and hands each entry to `made` with its index
+// as it is done; `stop`, asked before each note, ends the work early.
+void foldInParallel(const std::vector<const Meeting*>& missing, bool turkic,
+                    const std::function<void(std::size_t, std::shared_ptr<const FoldedEntry>)>& made,
+                    const std::function<bool()>& stop = {}) {
+    std::size_t bytes = 0;
+    for (const Meeting* meeting : missing) bytes += meeting->notes.size();
+    constexpr std::size_t kBytesPerThread = 256 * 1024;
+    const std::size_t threads = std::min<std::size_t>(
+        {bytes / kBytesPerThread, std::max(1U, std::thread::hardware_concurrency()) - 1, 7});
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < missing.size(); i = next++) {
+            if (stop && stop()) return;
+            made(i, fold(*missing[i], turkic));
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t k = 0; k < threads; ++k) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
+}
+
 // One cache for the process: the searches on the main thread read it, the folding thread fills it ahead of
 // them. An entry is never changed once made, so a reader holds its own reference and looks in it unlocked.
 struct FoldedCache {
@@ -399,6 +425,7 @@ class FoldingThread {
         {
             const std::lock_guard held(lock_);
             stopping_ = true;
+            interrupted_ = true;
         }
         wake_.notify_one();
         thread_.join();
@@ -409,9 +436,11 @@ class FoldingThread {
             const auto notBefore = std::chrono::steady_clock::now() + after;
             if (pending_ && pending_->meetings.sharesStorage(meetings) && pending_->turkic == turkic) {
                 pending_->notBefore = std::min(pending_->notBefore, notBefore);
+                pending_->awaited = pending_->awaited || after.count() == 0;
             } else {
-                pending_.emplace(Job{std::move(meetings), turkic, notBefore});
+                pending_.emplace(Job{std::move(meetings), turkic, notBefore, after.count() == 0});
                 ++handed_;
+                interrupted_ = true;
             }
         }
         wake_.notify_one();
@@ -419,6 +448,11 @@ class FoldingThread {
     void waitUntilIdle() {
         std::unique_lock held(lock_);
         idle_.wait(held, [this] { return done_ == handed_; });
+    }
+    void whenIdle(std::weak_ptr<const std::function<void()>> done) {
+        const std::lock_guard held(lock_);
+        waiters_.push_back(std::move(done));
+        if (done_ == handed_) callWaiters();
     }
 
   private:
@@ -433,24 +467,51 @@ class FoldingThread {
                 wake_.wait_until(held, pending_->notBefore);
                 continue;
             }
-            auto [meetings, turkic, notBefore] = std::move(*pending_);
+            auto [meetings, turkic, notBefore, awaited] = std::move(*pending_);
             pending_.reset();
+            interrupted_ = false;
             const std::uint64_t job = handed_;
             held.unlock();
+            std::vector<const Meeting*> missing;
             for (const Meeting& meeting : meetings) {
-                {
-                    const std::lock_guard peek(lock_);
-                    if (stopping_ || pending_) break;
-                }
                 if (meeting.notes.empty()) continue;
                 const auto kept = foldedCache().find(meeting.id);
-                if (kept && kept->isFor(meeting, turkic)) continue;
-                foldedCache().put(meeting.id, fold(meeting, turkic));
+                if (!kept || !kept->isFor(meeting, turkic)) missing.push_back(&meeting);
+            }
+            // A list folded ahead takes this thread alone: helpers would each keep an arena of the
+            // allocator's holding the entries they made. A list a search waits for takes the helpers.
+            const auto put = [&](std::size_t i, std::shared_ptr<const FoldedEntry> entry) {
+                foldedCache().put(missing[i]->id, std::move(entry));
+            };
+            const auto interrupted = [this] { return interrupted_.load(); };
+            if (awaited) {
+                foldInParallel(missing, turkic, put, interrupted);
+            } else {
+                for (std::size_t i = 0; i < missing.size() && !interrupted(); ++i)
+                    put(i, fold(*missing[i], turkic));
             }
             held.lock();
-            if (!pending_) done_ = job;
+            if (!pending_) {
+                done_ = job;
+                callWaiters();
+            }
             idle_.notify_all();
         }
+    }
+
+    // Under the lock: each waiter, if still held, called on the application's thread.
+    void callWaiters() {
+        QCoreApplication* application = QCoreApplication::instance();
+        for (auto& waiter : waiters_) {
+            if (!application) break;
+            QMetaObject::invokeMethod(
+                application,
+                [waiter = std::move(waiter)] {
+                    if (const auto done = waiter.lock()) (*done)();
+                },
+                Qt::QueuedConnection);
+        }
+        waiters_.clear();
     }
 
     std::mutex lock_;
@@ -460,11 +521,16 @@ class FoldingThread {
         feature::IdentifiedArray<Meeting> meetings;
         bool turkic = false;
         std::chrono::steady_clock::time_point notBefore;
+        // Handed over for now (a search waits for it) rather than for later.
+        bool awaited = false;
     };
     std::optional<Job> pending_;
     std::uint64_t handed_ = 0;
     std::uint64_t done_ = 0;
     bool stopping_ = false;
+    // Set when the list at work is no longer the latest, or the thread stops: read without the lock.
+    std::atomic<bool> interrupted_{false};
+    std::vector<std::weak_ptr<const std::function<void()>>> waiters_;
     std::thread thread_;
 };
 
@@ -514,6 +580,7 @@ FoldedNotes::Pass::~Pass() {
 bool FoldedNotes::Pass::matches(const SearchQuery& query, const Meeting& meeting) {
     if (meeting.notes.empty()) return false;
     seen_.insert(meeting.id);
+    if (deferred_.contains(meeting.id)) return false;
     if (const auto checked = checked_.constFind(meeting.id); checked != checked_.constEnd())
         return query.matchesFolded((*checked)->folded);
     std::shared_ptr<const FoldedEntry> entry = foldedCache().find(meeting.id);
@@ -524,7 +591,8 @@ bool FoldedNotes::Pass::matches(const SearchQuery& query, const Meeting& meeting
     return query.matchesFolded(entry->folded);
 }
 
-void FoldedNotes::Pass::foldMissing(const std::vector<const Meeting*>& meetings, bool turkic) {
+bool FoldedNotes::Pass::foldMissing(const std::vector<const Meeting*>& meetings, bool turkic,
+                                    std::size_t atMostBytes) {
     std::vector<const Meeting*> missing;
     std::size_t bytes = 0;
     for (const Meeting* meeting : meetings) {
@@ -532,28 +600,23 @@ void FoldedNotes::Pass::foldMissing(const std::vector<const Meeting*>& meetings,
         const auto entry = foldedCache().find(meeting->id);
         if (entry && entry->isFor(*meeting, turkic)) {
             checked_.insert(meeting->id, entry);
-            continue;
+        } else if (bytes + meeting->notes.size() <= atMostBytes) {
+            missing.push_back(meeting);
+            bytes += meeting->notes.size();
+        } else {
+            // Seen, so that the pass's end keeps what the folding thread makes of it meanwhile.
+            deferred_.insert(meeting->id);
+            seen_.insert(meeting->id);
         }
-        missing.push_back(meeting);
-        bytes += meeting->notes.size();
     }
-    // Below a few hundred kilobytes a fold costs less than starting threads.
-    constexpr std::size_t kBytesPerThread = 256 * 1024;
-    const std::size_t threads = std::min<std::size_t>(
-        {bytes / kBytesPerThread, std::max(1U, std::thread::hardware_concurrency()) - 1, 7});
     std::vector<std::shared_ptr<const FoldedEntry>> folded(missing.size());
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < missing.size(); i = next++) folded[i] = fold(*missing[i], turkic);
-    };
-    std::vector<std::thread> helpers;
-    for (std::size_t k = 0; k < threads; ++k) helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers) helper.join();
+    foldInParallel(missing, turkic,
+                   [&](std::size_t i, std::shared_ptr<const FoldedEntry> entry) { folded[i] = std::move(entry); });
     for (std::size_t i = 0; i < missing.size(); ++i) {
         checked_.insert(missing[i]->id, folded[i]);
         foldedCache().put(missing[i]->id, std::move(folded[i]));
     }
+    return deferred_.isEmpty();
 }
 
 void FoldedNotes::Pass::keep(const Meeting& meeting) {
@@ -572,6 +635,10 @@ void FoldedNotes::prepare(const feature::IdentifiedArray<Meeting>& meetings, con
 
 void FoldedNotes::waitUntilPrepared() {
     foldingThread().waitUntilIdle();
+}
+
+void FoldedNotes::whenPrepared(std::weak_ptr<const std::function<void()>> done) {
+    foldingThread().whenIdle(std::move(done));
 }
 
 bool SearchQuery::matches(std::string_view text) const {

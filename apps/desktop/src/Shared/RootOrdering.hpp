@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,8 +101,11 @@ class FoldedNotes {
         Pass& operator=(const Pass&) = delete;
         bool matches(const SearchQuery& query, const Meeting& meeting);
         // Folds the notes among `meetings` not folded yet, on several threads at once, so that the first
-        // search over notes the folding thread has not reached yet waits a fraction of a fold for them.
-        void foldMissing(const std::vector<const Meeting*>& meetings, bool turkic);
+        // search over notes the folding thread has not reached yet waits a fraction of a fold for them. With
+        // `atMostBytes`, notes beyond that many bytes still to fold are left to the folding thread: this pass
+        // finds nothing in them, keeps their entries and answers false.
+        bool foldMissing(const std::vector<const Meeting*>& meetings, bool turkic,
+                         std::size_t atMostBytes = std::size_t(-1));
         // Keeps the meeting's entry, if it has one, without looking in it.
         void keep(const Meeting& meeting);
 
@@ -110,39 +114,59 @@ class FoldedNotes {
         QSet<QUuid> seen_;
         // The entries foldMissing found or made for this pass's meetings, checked already.
         QHash<QUuid, std::shared_ptr<const FoldedEntry>> checked_;
+        // The meetings whose notes foldMissing left to the folding thread.
+        QSet<QUuid> deferred_;
     };
     // The number of entries kept.
     static std::size_t size();
     // Folds the notes of `meetings` not yet folded for a search in `locale`, on the folding thread, `after`
     // this long; a newer list handed over replaces one not yet done. The list's storage is shared, never
-    // copied.
+    // copied. A list handed over for now (a search waits for it) is folded on several threads at once.
     static void prepare(const feature::IdentifiedArray<Meeting>& meetings, const feature::Locale& locale,
                         std::chrono::milliseconds after = std::chrono::milliseconds(0));
     // Until the folding thread has done every list handed to it.
     static void waitUntilPrepared();
+    // Calls `done` on the application's thread once the folding thread has done every list handed to it, if
+    // it is still held then.
+    static void whenPrepared(std::weak_ptr<const std::function<void()>> done);
 };
+
+// What a search found, and whether it looked in every note.
+struct SearchFound {
+    std::vector<Meeting> meetings;
+    bool complete = true;
+};
+
+// The meetings, in their order, whose title contains the query, or else whose notes do, looking only in the
+// notes folded already and in at most `foldBytes` of those not folded yet; none for a query that trims to
+// nothing.
+template <class Meetings>
+SearchFound searchMeetingsFolding(const Meetings& meetings, std::string_view query, const feature::Locale& locale,
+                                  std::size_t foldBytes) {
+    SearchFound found;
+    const auto search = SearchQuery::make(query, locale);
+    if (!search) return found;
+    FoldedNotes::Pass notes;
+    std::vector<const Meeting*> all;
+    for (const Meeting& meeting : meetings) all.push_back(&meeting);
+    found.complete = notes.foldMissing(all, search->turkic(), foldBytes);
+    for (const Meeting& meeting : meetings) {
+        if (search->matches(meeting.title)) {
+            notes.keep(meeting);
+            found.meetings.push_back(meeting);
+        } else if (notes.matches(*search, meeting)) {
+            found.meetings.push_back(meeting);
+        }
+    }
+    return found;
+}
 
 // The meetings, in their order, whose title contains the query, or else whose notes do; none for a query
 // that trims to nothing.
 template <class Meetings>
 std::vector<Meeting> searchMeetings(const Meetings& meetings, std::string_view query,
                                     const feature::Locale& locale) {
-    std::vector<Meeting> found;
-    const auto search = SearchQuery::make(query, locale);
-    if (!search) return found;
-    FoldedNotes::Pass notes;
-    std::vector<const Meeting*> all;
-    for (const Meeting& meeting : meetings) all.push_back(&meeting);
-    notes.foldMissing(all, search->turkic());
-    for (const Meeting& meeting : meetings) {
-        if (search->matches(meeting.title)) {
-            notes.keep(meeting);
-            found.push_back(meeting);
-        } else if (notes.matches(*search, meeting)) {
-            found.push_back(meeting);
-        }
-    }
-    return found;
+    return searchMeetingsFolding(meetings, query, locale, std::size_t(-1)).meetings;
 }
 
 // The query trimmed of Zs characters and tabs at both ends.

@@ -4,9 +4,13 @@
 #include "Shared/RootOrdering.hpp"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QTest>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -352,6 +356,82 @@ TEST(RootDerivedOrdering, NotesFoldedAheadSearchAsNotesFoldedOnTheKey) {
     meetings.modify(composed.id, [](Meeting& m) { m.notes = "no accent here: cafe"; });
     FoldedNotes::prepare(meetings, kEnglish, std::chrono::hours(1));
     EXPECT_EQ(ids(searchMeetings(meetings, "caf\xC3\xA9", kEnglish)), std::vector<QUuid>{decomposed.id});
+}
+
+// A search that may fold only so much itself looks in the notes folded already and in as many others as the
+// bytes allow, finds the titles everywhere, and says it is not complete until the folding thread has done the
+// rest; the entries it left to the thread survive its end. Meetings of their own here: none folded before.
+TEST(RootDerivedOrdering, ASearchFoldingLittleFindsTheFoldedPartAndSaysWhatItLeft) {
+    const auto ids = [](const std::vector<Meeting>& found) {
+        std::vector<QUuid> out;
+        for (const Meeting& m : found) out.push_back(m.id);
+        return out;
+    };
+    Meeting byTitle = meeting("0c000000-0000-0000-0000-000000000001", 3);
+    byTitle.title = "Quarterly plan";
+    byTitle.notes = std::string(3000, 'x');
+    Meeting first = meeting("0c000000-0000-0000-0000-000000000002", 2);
+    first.notes = std::string(1000, 'y') + " quarterly numbers";
+    Meeting second = meeting("0c000000-0000-0000-0000-000000000003", 1);
+    second.notes = std::string(1000, 'z') + " QUARTERLY close";
+    struct Case {
+        const char* what;
+        std::size_t foldBytes;
+        bool complete;
+        std::vector<std::size_t> found;  // places in the list
+    };
+    // In the list's order: the first note (3,000 bytes) leaves a budget of 4,100 room for the next one alone.
+    const std::vector<Case> cases = {
+        {"nothing folded by the search", 0, false, {0}},
+        {"the notes that fit", 4100, false, {0, 1}},
+        {"every note", 6000, true, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Meeting> list{byTitle, first, second};
+        for (Meeting& m : list) m.id = QUuid::createUuid();
+        std::vector<QUuid> expected;
+        for (std::size_t place : c.found) expected.push_back(list[place].id);
+        const feature::IdentifiedArray<Meeting> fresh(list);
+        const SearchFound found = searchMeetingsFolding(fresh, "quarterly", kEnglish, c.foldBytes);
+        EXPECT_EQ(found.complete, c.complete) << c.what;
+        EXPECT_EQ(ids(found.meetings), expected) << c.what;
+        // The rest folded on the folding thread: the next search finds everything without folding.
+        FoldedNotes::prepare(fresh, kEnglish);
+        FoldedNotes::waitUntilPrepared();
+        const SearchFound after = searchMeetingsFolding(fresh, "quarterly", kEnglish, 0);
+        EXPECT_TRUE(after.complete) << c.what;
+        EXPECT_EQ(ids(after.meetings), ids(list)) << c.what;
+    }
+}
+
+// The folding thread tells a waiter on the application's thread once it has done every list, and forgets a
+// waiter let go before that.
+TEST(RootDerivedOrdering, TheFoldingThreadTellsAWaiterOnceItIsDone) {
+    std::vector<Meeting> many;
+    for (int i = 0; i < 64; ++i) {
+        Meeting m = meeting("0d000000-0000-0000-0000-000000000000", 100 - i);
+        m.id = QUuid::createUuid();
+        m.notes = std::string(8000, 'n') + " Stra\xC3\x9F" "e";
+        many.push_back(std::move(m));
+    }
+    const feature::IdentifiedArray<Meeting> meetings(std::move(many));
+    int told = 0;
+    auto waiter = std::make_shared<const std::function<void()>>([&] { ++told; });
+    int toldLetGo = 0;
+    auto letGo = std::make_shared<const std::function<void()>>([&] { ++toldLetGo; });
+    FoldedNotes::prepare(meetings, kEnglish);
+    FoldedNotes::whenPrepared(waiter);
+    FoldedNotes::whenPrepared(letGo);
+    letGo.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told == 1; }, 10000)) << "the waiter was never told";
+    EXPECT_TRUE(searchMeetingsFolding(meetings, "strasse", kEnglish, 0).complete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(toldLetGo, 0);
+    // Asked when nothing is left to fold: told at once, on the next turn of the loop.
+    FoldedNotes::whenPrepared(waiter);
+    EXPECT_EQ(told, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told == 2; }, 10000));
 }
 
 // A note's folded form is its composed (NFC), case-folded text, read a slice at a time: slices already

@@ -1,5 +1,7 @@
 // The built application under the test's own Xvfb: with fresh XDG folders it opens its window at no less
 // than its least size, logs its launch lines, opens its store and offers starting at login once.
+#include "PrivateFolders.hpp"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -46,14 +48,14 @@ TEST(RootViewLaunch, AFreshLaunchOpensItsWindowAndStoreAndOffersLoginOnce) {
 
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Folders of its own, the runtime folder too: another launch's instance socket there would take its
+    // start over.
+    QProcessEnvironment env = environmentWithFoldersIn(home);
     env.insert("DISPLAY", display);
     env.insert("QT_QPA_PLATFORM", "xcb");
-    for (const char* key : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
-        const QString path = home.filePath(QString::fromLatin1(key));
-        QDir().mkpath(path);
-        env.insert(QString::fromLatin1(key), path);
-    }
+    const QString state = home.filePath("XDG_STATE_HOME");
+    QDir().mkpath(state);
+    env.insert("XDG_STATE_HOME", state);
     env.insert("HOME", home.path());
 
     const QString autostart = home.filePath("XDG_CONFIG_HOME/autostart/pelmoset.desktop");

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +82,55 @@ TEST(HomeKeyboard, ARowWithTheKeyboardThatGoesHandsItToTheRowTakingItsPlace) {
         QCoreApplication::processEvents();
         EXPECT_EQ(focusName(), rowName(c.heir)) << "the keyboard left the list";
     }
+}
+
+// A key typed at once after long notes arrive, never folded: the page never says that nothing is found before
+// it has looked in every note, and ends with every meeting whose notes hold the word, those the folding
+// thread folded after the key too.
+TEST(HomeKeyboard, AKeyTypedAsLongNotesArriveEndsWithEveryResult) {
+    viewfix::ReducingRootStore root(threeNotes());
+    SearchView page(root.store(), environment());
+    page.resize(900, 700);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    ASSERT_TRUE(clickInto(page.field()));
+    std::vector<Meeting> many;
+    std::vector<QUuid> expected;
+    for (unsigned i = 0; i < 48; ++i) {
+        Meeting m = meeting(100 + i, 1, std::nullopt, 1'796'000'000 - i * 60.0);
+        // Decomposed accents: each slice is composed before it is folded, the slow way.
+        std::string notes;
+        for (int k = 0; k < 16 * 1024; ++k) notes += "e\xCC\x81 ";
+        m.notes = notes + (i % 12 == 11 ? " Quarterly review" : " weekly");
+        if (i % 12 == 11) expected.push_back(m.id);
+        many.push_back(std::move(m));
+    }
+    bool saidNothing = false;
+    const auto nothingSaid = [&] {
+        for (QLabel* label : page.findChildren<QLabel*>())
+            if (label->isVisibleTo(&page) && label->text() == QStringLiteral("Nothing found.")) saidNothing = true;
+        return saidNothing;
+    };
+    // The notes arrive (the page hands them to the folding thread) and the key follows in the same turn.
+    root.change([&](State& s) { s.meetings = feature::IdentifiedArray<Meeting>(many); });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q);
+    nothingSaid();
+    root.settle();
+    ASSERT_EQ(root.state().searchQuery, "q");
+    const auto shown = [&] {
+        nothingSaid();
+        for (const QUuid& id : expected)
+            if (!page.sections()->rowGeometry(id)) return false;
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(shown, 10000)) << "the results in the notes folded later never showed";
+    EXPECT_FALSE(saidNothing) << "the page said nothing was found before it had looked in every note";
+    EXPECT_EQ(QApplication::focusWidget(), page.field()) << focusName();
+    // A word that no note holds: said once every note was looked in.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z);
+    root.settle();
+    EXPECT_TRUE(QTest::qWaitFor(nothingSaid, 10000));
 }
 
 }  // namespace

@@ -196,17 +196,7 @@ class PersonRoad : public ::testing::Test {
             state().accountStatus == AppFeature::AccountStatus::sessionEnded) {
             ASSERT_NO_FATAL_FAILURE(relaunchSignedOut());
         }
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return rootContent(state()) == RootContent::signedIn &&
-                       state().accountStatus == AppFeature::AccountStatus::ready;
-            },
-            kSignIn))
-            << "not signed in";
-        QMainWindow& window = app_->window();
-        window.raise();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_NO_FATAL_FAILURE(arrive("not signed in"));
     }
 
     static std::filesystem::path appData() { return road::processFolder() / "person"; }
@@ -429,6 +419,23 @@ class PersonRoad : public ::testing::Test {
         poll.stop();
         ASSERT_TRUE(chosen) << "no menu item " << item.toStdString();
         ASSERT_TRUE(done) << "the menu stayed open";
+    }
+
+    // The meeting opened from the home list and filed in `folderName` from its page's folder chip, until the
+    // store holds it in `folder`.
+    void fileFromItsPage(const QUuid& meeting, const QString& folderName, const std::optional<QUuid>& folder) {
+        clickOn(Accessibility::text(AccessibilityID::sidebarHome));
+        clickOn(QStringLiteral("homeMeetingRow.") + Accessibility::uuidText(meeting));
+        ASSERT_TRUE(waitShown(Accessibility::text(AccessibilityID::noteTitle))) << "the meeting did not open";
+        ASSERT_NO_FATAL_FAILURE(
+            chooseFromMenu(waitShown(Accessibility::text(AccessibilityID::folderChip)), folderName, Qt::LeftButton));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const Meeting* m = state().meetings.find(meeting);
+                return m && m->folderID == folder;
+            },
+            kStep))
+            << "the meeting was not filed in " << folderName.toStdString();
     }
 
     // The window as it is now, as <test>-<step>.png in PELMOSET_ROAD_PICTURES when it names a folder.
@@ -660,22 +667,27 @@ class PersonRoad : public ::testing::Test {
         return id;
     }
 
-    // The application quit and started again on the same data folder and keyring, signed in again.
-    void relaunch() {
-        delete app_;
-        app_ = new Application(std::unique_ptr<SingleInstance>{});
-        app_->start();
+    // The application signed in, its account ready, and its window raised and active.
+    void arrive(const char* otherwise) {
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return rootContent(state()) == RootContent::signedIn &&
                        state().accountStatus == AppFeature::AccountStatus::ready;
             },
             kSignIn))
-            << "not signed in after the relaunch";
+            << otherwise;
         QMainWindow& window = app_->window();
         window.raise();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // The application quit and started again on the same data folder and keyring, signed in again.
+    void relaunch() {
+        delete app_;
+        app_ = new Application(std::unique_ptr<SingleInstance>{});
+        app_->start();
+        ASSERT_NO_FATAL_FAILURE(arrive("not signed in after the relaunch"));
     }
 
     bool sessionEnded() {
@@ -691,16 +703,7 @@ class PersonRoad : public ::testing::Test {
         ReplayLaunch::folderSessions(appData()).clear();
         app_ = new Application(std::unique_ptr<SingleInstance>{});
         app_->start();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return rootContent(state()) == RootContent::signedIn &&
-                       state().accountStatus == AppFeature::AccountStatus::ready;
-            },
-            kSignIn))
-            << "not signed in after the relaunch";
-        app_->window().raise();
-        app_->window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&app_->window()));
+        ASSERT_NO_FATAL_FAILURE(arrive("not signed in after the relaunch"));
     }
 
     // What the X server and the window manager say of a window: where it stands and whether it is viewable
@@ -1392,18 +1395,7 @@ TEST_F(PersonRoad, AFolderIsCreatedRenamedFiledIntoAndDeleted) {
     ASSERT_NO_FATAL_FAILURE(writeSomething(QStringLiteral("Read the brief")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return state().meetings.find(meeting) != nullptr; }, 30'000))
         << "the meeting never arrived";
-    clickOn(Accessibility::text(AccessibilityID::sidebarHome));
-    clickOn(QStringLiteral("homeMeetingRow.") + Accessibility::uuidText(meeting));
-    ASSERT_TRUE(waitShown(Accessibility::text(AccessibilityID::noteTitle))) << "the meeting did not open";
-    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(Accessibility::text(AccessibilityID::folderChip)),
-                                           QStringLiteral("Plans"), Qt::LeftButton));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const Meeting* m = state().meetings.find(meeting);
-            return m && m->folderID == std::optional<QUuid>(id);
-        },
-        kStep))
-        << "the meeting was not filed";
+    ASSERT_NO_FATAL_FAILURE(fileFromItsPage(meeting, QStringLiteral("Plans"), id));
     // The placement goes up with the next sync cycle, which the person's next write wakes.
     ASSERT_NO_FATAL_FAILURE(writeSomething(QStringLiteral("File the receipts")));
     const auto serverFolderOf = [&] {
@@ -1643,18 +1635,7 @@ TEST_F(PersonRoad, DeletedNotesAndFoldersStayDeleted) {
         },
         kStep))
         << "no folder Archive";
-    clickOn(Accessibility::text(AccessibilityID::sidebarHome));
-    clickOn(QStringLiteral("homeMeetingRow.") + Accessibility::uuidText(filed));
-    ASSERT_TRUE(waitShown(Accessibility::text(AccessibilityID::noteTitle))) << "the note did not open";
-    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(Accessibility::text(AccessibilityID::folderChip)),
-                                           QStringLiteral("Archive"), Qt::LeftButton));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const Meeting* m = state().meetings.find(filed);
-            return m && m->folderID == folder;
-        },
-        kStep))
-        << "the note was not filed";
+    ASSERT_NO_FATAL_FAILURE(fileFromItsPage(filed, QStringLiteral("Archive"), folder));
     ASSERT_NO_FATAL_FAILURE(writeSomething(QStringLiteral("Empty the archive")));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

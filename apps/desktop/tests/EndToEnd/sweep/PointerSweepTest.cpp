@@ -234,6 +234,34 @@ void minuteTick(AppFeature::State& s) {
     s.countsDate = feature::Date{s.countsDate.seconds + 60};
 }
 
+// A root view on a store of the root's reducer over `state` with `selection`, on screen at the sweeps' size,
+// after `then` and a settle.
+struct ShownRoot {
+    ShownRoot(const char* what, AppFeature::State state, SidebarItem selection,
+              const std::optional<AppFeature::Action>& then = {})
+        : name(QStringLiteral("root window, %1").arg(QString::fromLatin1(what))),
+          store(withSelection(std::move(state), std::move(selection)), sweepDependencies),
+          view(std::make_unique<RootView>(store.store())) {
+        view->setWindowTitle(name);
+        view->resize(1100, 760);
+        view->show();
+        shown = QTest::qWaitForWindowExposed(view.get(), 5000);
+        if (!shown) return;
+        if (then) store.store().send(*then);
+        store.settle(300);
+    }
+
+    static AppFeature::State withSelection(AppFeature::State state, SidebarItem selection) {
+        state.sidebarSelection = std::move(selection);
+        return state;
+    }
+
+    QString name;
+    viewfix::ReducingRootStore store;
+    std::unique_ptr<RootView> view;
+    bool shown = false;
+};
+
 
 // ---- the keyboard after clicks
 
@@ -747,17 +775,11 @@ TEST_F(PointerSweep, TheKeyboardStaysInTheShownPageAfterEveryClickAndPageChange)
         SidebarItem::folder(folder.id), SidebarItem::home()};
     int failedRoots = 0;
     for (const Root& root : roots) {
-        const QString name = QStringLiteral("root window, %1").arg(QString::fromLatin1(root.name));
-        AppFeature::State state = base;
-        state.sidebarSelection = root.selection;
-        viewfix::ReducingRootStore store(state, sweepDependencies);
-        auto view = std::make_unique<RootView>(store.store());
-        view->setWindowTitle(name);
-        view->resize(1100, 760);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), 5000));
-        if (root.then) store.store().send(*root.then);
-        store.settle(300);
+        ShownRoot shown(root.name, base, root.selection, root.then);
+        ASSERT_TRUE(shown.shown) << shown.name.toStdString();
+        const QString& name = shown.name;
+        viewfix::ReducingRootStore& store = shown.store;
+        std::unique_ptr<RootView>& view = shown.view;
         RootSweep sweep(name, view.get(), &store);
         sweep.clicks();
         if (!sweep.failed()) sweep.keys();
@@ -888,17 +910,11 @@ TEST_F(PointerSweep, TypedKeysReachOnlyTheFieldWithTheCaret) {
     int cases = 0;
     int faults = 0;
     for (const Root& root : roots) {
-        const QString name = QStringLiteral("root window, %1").arg(QString::fromLatin1(root.name));
-        AppFeature::State state = base;
-        state.sidebarSelection = root.selection;
-        viewfix::ReducingRootStore store(state, sweepDependencies);
-        auto view = std::make_unique<RootView>(store.store());
-        view->setWindowTitle(name);
-        view->resize(1100, 760);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), 5000));
-        if (root.then) store.store().send(*root.then);
-        store.settle(300);
+        ShownRoot shown(root.name, base, root.selection, root.then);
+        ASSERT_TRUE(shown.shown) << shown.name.toStdString();
+        const QString& name = shown.name;
+        viewfix::ReducingRootStore& store = shown.store;
+        std::unique_ptr<RootView>& view = shown.view;
         TypedKeys keys(name, view.get(), &store);
         keys.type(QStringLiteral("the page shown"));
         keys.afterEveryClick();
@@ -912,16 +928,11 @@ TEST_F(PointerSweep, TypedKeysReachOnlyTheFieldWithTheCaret) {
     // The session ends while the person types in a field: the sign-in page and the notice come on their
     // own.
     for (const auto& [what, notice] : ends) {
-        const QString name = QStringLiteral("root window, %1").arg(QString::fromLatin1(what));
-        AppFeature::State state = base;
-        state.sidebarSelection = SidebarItem::search();
-        viewfix::ReducingRootStore store(state, sweepDependencies);
-        auto view = std::make_unique<RootView>(store.store());
-        view->setWindowTitle(name);
-        view->resize(1100, 760);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), 5000));
-        store.settle(300);
+        ShownRoot shown(what, base, SidebarItem::search());
+        ASSERT_TRUE(shown.shown) << shown.name.toStdString();
+        const QString& name = shown.name;
+        viewfix::ReducingRootStore& store = shown.store;
+        std::unique_ptr<RootView>& view = shown.view;
         TypedKeys keys(name, view.get(), &store);
         keys.type(QStringLiteral("the search shown"));
         ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), 2000));
