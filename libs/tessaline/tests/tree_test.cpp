@@ -93,12 +93,12 @@ TEST(MarkdownTree, QuotesAndExtensionBlocks) {
     const ExtensionRegistry reg = test::builtinRegistry();
     const auto closed = tree(u":::note\nbody\n:::\n", std::nullopt, reg);
     ASSERT_EQ(closed.size(), 1u);
-    EXPECT_EQ(closed[0].extension.openFence, (Range{0, 8}));
-    EXPECT_EQ(closed[0].extension.contentRange, (Range{8, 5}));
-    EXPECT_EQ(closed[0].extension.closeFence, (Range{13, 4}));
+    EXPECT_EQ(closed[0].extension->openFence, (Range{0, 8}));
+    EXPECT_EQ(closed[0].extension->contentRange, (Range{8, 5}));
+    EXPECT_EQ(closed[0].extension->closeFence, (Range{13, 4}));
     const auto open = tree(u":::note\nbody\n", std::nullopt, reg);
-    EXPECT_EQ(open[0].extension.contentRange, (Range{8, 5}));
-    EXPECT_EQ(open[0].extension.closeFence, std::nullopt);
+    EXPECT_EQ(open[0].extension->contentRange, (Range{8, 5}));
+    EXPECT_EQ(open[0].extension->closeFence, std::nullopt);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ BlockNode extensionNode(QStringView text, const Block& block, bool withInlines,
     BlockNode node;
     node.kind = BlockNode::Kind::Ext;
     node.range = block.range;
-    ExtensionBlockNode& ext = node.extension;
+    ExtensionBlockNode& ext = node.extension.edit();
     ext.extensionID = block.kind.extensionID;
     ext.range = block.range;
     const auto* entry = registry.blockEntryForID(block.kind.extensionID);

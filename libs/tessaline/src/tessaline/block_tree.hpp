@@ -5,21 +5,23 @@
 #include "tessaline/block_parser.hpp"
 #include "tessaline/inline_parser.hpp"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace tessaline {
 
+// Fields ordered so the flags share one word.
 struct ListItem {
     Range range;
     Range marker;
-    bool ordered = false;
     std::optional<std::int64_t> number;
     std::optional<Range> checkbox;
-    bool checked = false;
     qsizetype indent = 0;
     Range contentRange;
     std::vector<InlineNode> inlines;
+    bool ordered = false;
+    bool checked = false;
     friend bool operator==(const ListItem&, const ListItem&) = default;
 };
 
@@ -31,6 +33,41 @@ struct ExtensionBlockNode {
     Range contentRange;
     std::vector<InlineNode> inlines;
     friend bool operator==(const ExtensionBlockNode&, const ExtensionBlockNode&) = default;
+};
+
+// A value held on the heap, for a field few nodes fill: an empty box reads as a default value, copies
+// deeply and compares by value.
+template <typename T>
+class OutOfLine {
+  public:
+    OutOfLine() = default;
+    OutOfLine(const OutOfLine& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+    OutOfLine(OutOfLine&&) noexcept = default;
+    OutOfLine& operator=(const OutOfLine& o) {
+        if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+        return *this;
+    }
+    OutOfLine& operator=(OutOfLine&&) noexcept = default;
+    OutOfLine& operator=(T value) {
+        p_ = std::make_unique<T>(std::move(value));
+        return *this;
+    }
+
+    const T& operator*() const { return p_ ? *p_ : empty(); }
+    const T* operator->() const { return &**this; }
+    // The value to write, made on first use.
+    T& edit() {
+        if (!p_) p_ = std::make_unique<T>();
+        return *p_;
+    }
+    friend bool operator==(const OutOfLine& a, const OutOfLine& b) { return *a == *b; }
+
+  private:
+    static const T& empty() {
+        static const T value{};
+        return value;
+    }
+    std::unique_ptr<T> p_;
 };
 
 struct BlockNode {
@@ -52,7 +89,7 @@ struct BlockNode {
     std::vector<Range> markers;  // Heading
     std::vector<InlineNode> inlines;
     std::vector<ListItem> items;   // List
-    ExtensionBlockNode extension;  // Ext
+    OutOfLine<ExtensionBlockNode> extension;  // Ext
     friend bool operator==(const BlockNode&, const BlockNode&) = default;
 
     static std::vector<BlockNode> parseDocument(const QString& text,

@@ -434,8 +434,8 @@ bool appendBlock(QString& out, const Block& block, QStringView text, const Env& 
             return true;
         }
         case K::Ext: {
-            if (auto e = env.byID.value(b.extension.extensionID)) {
-                QString inner = trimNewlines(renderInlines(b.extension.inlines, text, true, env)).toString();
+            if (auto e = env.byID.value(b.extension->extensionID)) {
+                QString inner = trimNewlines(renderInlines(b.extension->inlines, text, true, env)).toString();
                 inner.replace(u'\n', QLatin1String("<br>\n"));
                 out += e->html(inner);
                 return true;
