@@ -75,9 +75,9 @@ TEST(MarkdownInlines, PayloadRanges) {
     EXPECT_EQ(image.markers.front(), (Range{0, 2}));
     const InlineNode wiki = one(u"[[Name|abc]]");
     EXPECT_EQ(wiki.name(), (Range{2, 4}));
-    EXPECT_EQ(wiki.id, (Range{7, 3}));
-    EXPECT_EQ(one(u"[[Name]]").id, std::nullopt);
-    EXPECT_EQ(one(u"[[a|]]").id, (Range{4, 0}));
+    EXPECT_EQ(wiki.id(), (Range{7, 3}));
+    EXPECT_EQ(one(u"[[Name]]").id(), std::nullopt);
+    EXPECT_EQ(one(u"[[a|]]").id(), (Range{4, 0}));
     EXPECT_EQ(one(u"![[pic.png]]").target(), (Range{3, 7}));
     const InlineNode esc = one(u"\\*");
     EXPECT_EQ(esc.character(), (Range{1, 1}));

@@ -15,8 +15,8 @@ void shiftInPlace(InlineNode& n, qsizetype by) {
     n.range.location += by;
     n.content.location += by;
     n.url.location += by;
-    if (n.id) n.id->location += by;
-    for (Range& m : n.markers) m.location += by;
+    if (n.hasID) n.idRange.location += by;
+    n.markers.shift(by);
     for (InlineNode& c : n.children) shiftInPlace(c, by);
 }
 }  // namespace
@@ -612,7 +612,7 @@ class Parser {
         n.range = s.range;
         n.content = s.content;
         n.url = s.url;
-        n.id = s.id;
+        n.setID(s.id);
         n.emphasis = s.emphasis;
         n.markers = s.markers;
         n.extensionID = s.extensionID;
