@@ -205,6 +205,8 @@ std::vector<BlockNode> BlockNode::parseDocument(const QString& text, const std::
     out.reserve(merged ? std::min<std::size_t>(blocks.size(), 64) : blocks.size());
     std::size_t cursor = 0;
     for (const Block& b : blocks) {
+        // A run of blank lines holds nothing a reader of the tree looks at.
+        if (b.kind.tag == BlockKind::Tag::Blank) continue;
         const qsizetype s = b.range.location, e = b.range.end();
         std::vector<Range> mine;
         bool withInlines = true;

@@ -1,11 +1,11 @@
-// The block tree: one node per block, with inline content where the kind has it, list blocks split into
-// items and extension blocks into fences and content. A scope limits the work to the blocks it meets.
+// The block tree: one node per block but blank ones, with inline content where the kind has it, list
+// blocks split into items and extension blocks into fences and content. A scope limits the work to the
+// blocks it meets.
 #pragma once
 
 #include "tessaline/block_parser.hpp"
 #include "tessaline/inline_parser.hpp"
 
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -35,41 +35,6 @@ struct ExtensionBlockNode {
     friend bool operator==(const ExtensionBlockNode&, const ExtensionBlockNode&) = default;
 };
 
-// A value held on the heap, for a field few nodes fill: an empty box reads as a default value, copies
-// deeply and compares by value.
-template <typename T>
-class OutOfLine {
-  public:
-    OutOfLine() = default;
-    OutOfLine(const OutOfLine& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
-    OutOfLine(OutOfLine&&) noexcept = default;
-    OutOfLine& operator=(const OutOfLine& o) {
-        if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
-        return *this;
-    }
-    OutOfLine& operator=(OutOfLine&&) noexcept = default;
-    OutOfLine& operator=(T value) {
-        p_ = std::make_unique<T>(std::move(value));
-        return *this;
-    }
-
-    const T& operator*() const { return p_ ? *p_ : empty(); }
-    const T* operator->() const { return &**this; }
-    // The value to write, made on first use.
-    T& edit() {
-        if (!p_) p_ = std::make_unique<T>();
-        return *p_;
-    }
-    friend bool operator==(const OutOfLine& a, const OutOfLine& b) { return *a == *b; }
-
-  private:
-    static const T& empty() {
-        static const T value{};
-        return value;
-    }
-    std::unique_ptr<T> p_;
-};
-
 struct BlockNode {
     enum class Kind {
         Paragraph,
@@ -84,8 +49,8 @@ struct BlockNode {
         Ext
     };
     Kind kind = Kind::Paragraph;
+    int level = 0;  // Heading; beside the kind, the two share a word
     Range range;
-    int level = 0;               // Heading
     std::vector<Range> markers;  // Heading
     std::vector<InlineNode> inlines;
     std::vector<ListItem> items;   // List

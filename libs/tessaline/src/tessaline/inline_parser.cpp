@@ -15,7 +15,6 @@ void shiftInPlace(InlineNode& n, qsizetype by) {
     n.range.location += by;
     n.content.location += by;
     n.url.location += by;
-    if (n.hasID) n.idRange.location += by;
     n.markers.shift(by);
     for (InlineNode& c : n.children) shiftInPlace(c, by);
 }
@@ -615,7 +614,7 @@ class Parser {
         n.setID(s.id);
         n.emphasis = s.emphasis;
         n.markers = s.markers;
-        n.extensionID = s.extensionID;
+        if (!s.extensionID.isEmpty()) n.extensionID = s.extensionID;
         switch (s.kind) {
             case Span::Kind::Code:
                 n.kind = InlineNode::Kind::Code;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -96,6 +97,41 @@ class NodeMarkers {
     std::uint8_t count_ = 0;
 };
 
+// A value held on the heap, for a field few nodes fill: an empty box reads as a default value, copies
+// deeply and compares by value.
+template <typename T>
+class OutOfLine {
+  public:
+    OutOfLine() = default;
+    OutOfLine(const OutOfLine& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+    OutOfLine(OutOfLine&&) noexcept = default;
+    OutOfLine& operator=(const OutOfLine& o) {
+        if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+        return *this;
+    }
+    OutOfLine& operator=(OutOfLine&&) noexcept = default;
+    OutOfLine& operator=(T value) {
+        p_ = std::make_unique<T>(std::move(value));
+        return *this;
+    }
+
+    const T& operator*() const { return p_ ? *p_ : empty(); }
+    const T* operator->() const { return &**this; }
+    // The value to write, made on first use.
+    T& edit() {
+        if (!p_) p_ = std::make_unique<T>();
+        return *p_;
+    }
+    friend bool operator==(const OutOfLine& a, const OutOfLine& b) { return *a == *b; }
+
+  private:
+    static const T& empty() {
+        static const T value{};
+        return value;
+    }
+    std::unique_ptr<T> p_;
+};
+
 struct InlineNode {
     enum class Kind : std::uint8_t {
         Text,
@@ -113,21 +149,21 @@ struct InlineNode {
     // The small fields first, so they pack into the words before the ranges.
     Kind kind = Kind::Text;
     EmphasisKind emphasis = EmphasisKind::Italic;
-    bool hasID = false;    // WikiLink: whether idRange holds the id
-    NodeMarkers markers;   // Escape: the backslash alone
-    Range range;           // the whole construct, markers included
+    bool hasID = false;   // WikiLink: whether url holds the id
+    NodeMarkers markers;  // Escape: the backslash alone
+    Range range;          // the whole construct, markers included
     // Code: the content; Link: the text range; Image: the alt; WikiLink: the name; ImageEmbed: the target;
     // InlineLatex: the content; Escape: the escaped character; Ext: the content range.
     Range content;
-    Range url;      // Link, Image
-    Range idRange;  // WikiLink, when hasID
+    Range url;  // Link, Image; WikiLink: the id, when hasID
     std::vector<InlineNode> children;
-    QString extensionID;  // Ext: the extension's id, or "directive." and the directive's id
+    // Ext: the extension's id, or "directive." and the directive's id.
+    OutOfLine<QString> extensionID;
 
-    std::optional<Range> id() const { return hasID ? std::optional<Range>(idRange) : std::nullopt; }
+    std::optional<Range> id() const { return hasID ? std::optional<Range>(url) : std::nullopt; }
     void setID(std::optional<Range> r) {
         hasID = r.has_value();
-        idRange = r.value_or(Range{});
+        if (hasID) url = *r;
     }
 
     Range alt() const { return content; }

@@ -375,7 +375,7 @@ void styleInlines(const std::vector<InlineNode>& nodes, const FontSpec& font, co
                     break;
                 }
                 // Directive spans whose directive is not configured are styled as extension spans.
-                if (const auto it = ctx.extensionsByID.find(node.extensionID);
+                if (const auto it = ctx.extensionsByID.find(*node.extensionID);
                     it != ctx.extensionsByID.end()) {
                     add(runs, node.content, (*it)->contentAttributes(ctx.config->theme));
                 }
