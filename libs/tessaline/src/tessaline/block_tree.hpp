@@ -53,7 +53,7 @@ struct BlockNode {
     Range range;
     std::vector<Range> markers;  // Heading
     std::vector<InlineNode> inlines;
-    std::vector<ListItem> items;   // List
+    std::vector<ListItem> items;              // List
     OutOfLine<ExtensionBlockNode> extension;  // Ext
     friend bool operator==(const BlockNode&, const BlockNode&) = default;
 
