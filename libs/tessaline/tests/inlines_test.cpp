@@ -75,9 +75,9 @@ TEST(MarkdownInlines, PayloadRanges) {
     EXPECT_EQ(image.markers.front(), (Range{0, 2}));
     const InlineNode wiki = one(u"[[Name|abc]]");
     EXPECT_EQ(wiki.name(), (Range{2, 4}));
-    EXPECT_EQ(wiki.id, (Range{7, 3}));
-    EXPECT_EQ(one(u"[[Name]]").id, std::nullopt);
-    EXPECT_EQ(one(u"[[a|]]").id, (Range{4, 0}));
+    EXPECT_EQ(wiki.id(), (Range{7, 3}));
+    EXPECT_EQ(one(u"[[Name]]").id(), std::nullopt);
+    EXPECT_EQ(one(u"[[a|]]").id(), (Range{4, 0}));
     EXPECT_EQ(one(u"![[pic.png]]").target(), (Range{3, 7}));
     const InlineNode esc = one(u"\\*");
     EXPECT_EQ(esc.character(), (Range{1, 1}));
@@ -148,6 +148,47 @@ struct Collect final : InlineSink {
     std::vector<InlineNode> nodes;
     void take(const InlineNode& node) override { nodes.push_back(node); }
 };
+
+// Every range of a node that a move reaches, markers one by one, its children's too.
+void rangesOf(const InlineNode& n, std::vector<Range>& out) {
+    out.push_back(n.range);
+    out.push_back(n.content);
+    out.push_back(n.url);
+    out.push_back(n.id().value_or(Range{-1, -1}));
+    for (Range m : n.markers) out.push_back(m);
+    for (const InlineNode& c : n.children) rangesOf(c, out);
+}
+
+// A moved node holds each of its ranges moved by the same amount, and nothing else changes: a field a move
+// leaves out shows here, which a parse in place compared with a move would not.
+TEST(MarkdownInlines, AMoveShiftsEveryRange) {
+    const ExtensionRegistry directives = test::directiveRegistry();
+    const char16_t* texts[] = {
+        u"[[name|id]] [[bare]] ![[pic.png]]",
+        u"[a *b*](u) ![alt](img) \\* `c` $x^2$",
+        u"@color(red){*a* [l](u)} ~~s~~",
+    };
+    for (const char16_t* raw : texts) {
+        const QString text = QString::fromUtf16(raw);
+        for (const qsizetype by : {qsizetype(3), qsizetype(1) << 20}) {
+            for (const InlineNode& n : InlineParser::parse(text, directives)) {
+                std::vector<Range> before, after;
+                rangesOf(n, before);
+                InlineNode moved = n.offset(by);
+                rangesOf(moved, after);
+                ASSERT_EQ(before.size(), after.size()) << text.toStdString();
+                for (std::size_t i = 0; i < before.size(); ++i) {
+                    const Range expected = before[i] == Range{-1, -1} ? before[i] : before[i].shifted(by);
+                    EXPECT_EQ(after[i], expected) << text.toStdString() << " range " << i << " by " << by;
+                }
+                EXPECT_EQ(moved.kind, n.kind);
+                EXPECT_EQ(*moved.extensionID, *n.extensionID);
+                moved.shift(-by);
+                EXPECT_EQ(moved, n) << text.toStdString();
+            }
+        }
+    }
+}
 
 // A walk hands over what the tree holds, in its order; a stretch parsed in place holds the tree moved.
 TEST(MarkdownInlines, WalksAndStretchesAgreeWithTheTree) {

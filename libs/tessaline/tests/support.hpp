@@ -132,7 +132,7 @@ inline std::string dumpInlines(const std::vector<InlineNode>& nodes) {
                 out += "escape";
                 break;
             case K::Ext:
-                out += "ext:" + n.extensionID.toStdString();
+                out += "ext:" + n.extensionID->toStdString();
                 break;
         }
         out += rangeText(n.range);

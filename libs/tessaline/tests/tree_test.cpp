@@ -93,12 +93,71 @@ TEST(MarkdownTree, QuotesAndExtensionBlocks) {
     const ExtensionRegistry reg = test::builtinRegistry();
     const auto closed = tree(u":::note\nbody\n:::\n", std::nullopt, reg);
     ASSERT_EQ(closed.size(), 1u);
-    EXPECT_EQ(closed[0].extension.openFence, (Range{0, 8}));
-    EXPECT_EQ(closed[0].extension.contentRange, (Range{8, 5}));
-    EXPECT_EQ(closed[0].extension.closeFence, (Range{13, 4}));
+    EXPECT_EQ(closed[0].extension->openFence, (Range{0, 8}));
+    EXPECT_EQ(closed[0].extension->contentRange, (Range{8, 5}));
+    EXPECT_EQ(closed[0].extension->closeFence, (Range{13, 4}));
     const auto open = tree(u":::note\nbody\n", std::nullopt, reg);
-    EXPECT_EQ(open[0].extension.contentRange, (Range{8, 5}));
-    EXPECT_EQ(open[0].extension.closeFence, std::nullopt);
+    EXPECT_EQ(open[0].extension->contentRange, (Range{8, 5}));
+    EXPECT_EQ(open[0].extension->closeFence, std::nullopt);
+}
+
+// Blank lines make no node: the tree holds every other block, in order, over the block parser's own ranges,
+// and one blank block made alone still reads as blank.
+TEST(MarkdownTree, BlankLinesMakeNoNode) {
+    const char16_t* texts[] = {
+        u"", u"\n\n", u"a\n\nb", u"\n\n# h\n\n  \n\t\n- x\n- y\n\n", u"> q\n\n```\nc\n\n```\n\n---\n\n",
+    };
+    for (const char16_t* raw : texts) {
+        const QString text = QString::fromUtf16(raw);
+        std::vector<Range> expected;
+        for (const Block& b : Block::parse(text, ExtensionRegistry::empty()))
+            if (b.kind.tag != BlockKind::Tag::Blank) expected.push_back(b.range);
+        std::vector<Range> got;
+        for (const BlockNode& node : tree(raw)) {
+            EXPECT_NE(node.kind, BlockNode::Kind::Blank) << text.toStdString();
+            got.push_back(node.range);
+        }
+        EXPECT_EQ(got, expected) << text.toStdString();
+    }
+    // A scope that meets only blank lines makes an empty tree.
+    EXPECT_TRUE(tree(u"a\n\n\nb", std::vector<Range>{{2, 2}}).empty());
+
+    const QString blank = QStringLiteral("\n\n");
+    const auto blocks = Block::parse(blank, ExtensionRegistry::empty());
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(BlockNode::parseBlock(blank, blocks[0], ExtensionRegistry::empty()).kind,
+              BlockNode::Kind::Blank);
+}
+
+// An extension block's data is its node's own: a copy is deep, a change to it leaves the first alone, and a
+// node of another kind reads as having none.
+TEST(MarkdownTree, ExtensionDataBelongsToItsNode) {
+    const ExtensionRegistry reg = test::builtinRegistry();
+    const auto nodes = tree(u":::note\nbody\n:::\n", std::nullopt, reg);
+    ASSERT_EQ(nodes.size(), 1u);
+    BlockNode copy = nodes[0];
+    EXPECT_EQ(copy, nodes[0]);
+    copy.extension.edit().contentRange = {0, 0};
+    EXPECT_NE(copy, nodes[0]);
+    EXPECT_EQ(nodes[0].extension->contentRange, (Range{8, 5}));
+    BlockNode assigned;
+    assigned = nodes[0];
+    EXPECT_EQ(assigned, nodes[0]);
+    assigned = copy;
+    EXPECT_EQ(assigned.extension->contentRange, (Range{0, 0}));
+    EXPECT_EQ(nodes[0].extension->contentRange, (Range{8, 5}));
+    BlockNode moved = std::move(copy);
+    EXPECT_EQ(moved.extension->contentRange, (Range{0, 0}));
+
+    const auto paragraph = tree(u"a");
+    ASSERT_EQ(paragraph.size(), 1u);
+    EXPECT_TRUE(paragraph[0].extension->extensionID.isEmpty());
+    EXPECT_EQ(paragraph[0].extension->closeFence, std::nullopt);
+    EXPECT_TRUE(paragraph[0].extension->inlines.empty());
+    // Data never written and data written as the default read the same.
+    BlockNode written = paragraph[0];
+    written.extension.edit();
+    EXPECT_EQ(written, paragraph[0]);
 }
 
 }  // namespace

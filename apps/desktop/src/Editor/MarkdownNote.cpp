@@ -74,7 +74,7 @@ void collect(const QString& text, const std::vector<tessaline::InlineNode>& node
                 break;
             case Kind::Ext:
                 inner.strikethrough =
-                    inner.strikethrough || node.extensionID == tessaline::StrikethroughExtension::identifier;
+                    inner.strikethrough || *node.extensionID == tessaline::StrikethroughExtension::identifier;
                 collect(text, node.children, node.content, inner, out);
                 break;
             default:

@@ -122,7 +122,7 @@ BlockNode extensionNode(QStringView text, const Block& block, bool withInlines,
     BlockNode node;
     node.kind = BlockNode::Kind::Ext;
     node.range = block.range;
-    ExtensionBlockNode& ext = node.extension;
+    ExtensionBlockNode& ext = node.extension.edit();
     ext.extensionID = block.kind.extensionID;
     ext.range = block.range;
     const auto* entry = registry.blockEntryForID(block.kind.extensionID);
@@ -205,6 +205,8 @@ std::vector<BlockNode> BlockNode::parseDocument(const QString& text, const std::
     out.reserve(merged ? std::min<std::size_t>(blocks.size(), 64) : blocks.size());
     std::size_t cursor = 0;
     for (const Block& b : blocks) {
+        // A run of blank lines holds nothing a reader of the tree looks at.
+        if (b.kind.tag == BlockKind::Tag::Blank) continue;
         const qsizetype s = b.range.location, e = b.range.end();
         std::vector<Range> mine;
         bool withInlines = true;

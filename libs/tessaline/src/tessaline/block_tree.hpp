@@ -1,5 +1,6 @@
-// The block tree: one node per block, with inline content where the kind has it, list blocks split into
-// items and extension blocks into fences and content. A scope limits the work to the blocks it meets.
+// The block tree: one node per block but blank ones, with inline content where the kind has it, list
+// blocks split into items and extension blocks into fences and content. A scope limits the work to the
+// blocks it meets.
 #pragma once
 
 #include "tessaline/block_parser.hpp"
@@ -10,16 +11,17 @@
 
 namespace tessaline {
 
+// Fields ordered so the flags share one word.
 struct ListItem {
     Range range;
     Range marker;
-    bool ordered = false;
     std::optional<std::int64_t> number;
     std::optional<Range> checkbox;
-    bool checked = false;
     qsizetype indent = 0;
     Range contentRange;
     std::vector<InlineNode> inlines;
+    bool ordered = false;
+    bool checked = false;
     friend bool operator==(const ListItem&, const ListItem&) = default;
 };
 
@@ -47,12 +49,12 @@ struct BlockNode {
         Ext
     };
     Kind kind = Kind::Paragraph;
+    int level = 0;  // Heading; beside the kind, the two share a word
     Range range;
-    int level = 0;               // Heading
     std::vector<Range> markers;  // Heading
     std::vector<InlineNode> inlines;
-    std::vector<ListItem> items;   // List
-    ExtensionBlockNode extension;  // Ext
+    std::vector<ListItem> items;              // List
+    OutOfLine<ExtensionBlockNode> extension;  // Ext
     friend bool operator==(const BlockNode&, const BlockNode&) = default;
 
     static std::vector<BlockNode> parseDocument(const QString& text,

@@ -130,8 +130,8 @@ QString renderInline(const InlineNode& n, QStringView text, bool autolink, const
         case K::Escape:
             return escapeHTML(slice(text, n.content));
         case K::Ext: {
-            if (n.extensionID.startsWith(QLatin1String("directive."))) {
-                const QString id = n.extensionID.mid(10);
+            if (n.extensionID->startsWith(QLatin1String("directive."))) {
+                const QString id = n.extensionID->mid(10);
                 if (auto d = env.directivesByID.value(id)) {
                     QString body;
                     Range argRange = n.range;
@@ -144,7 +144,7 @@ QString renderInline(const InlineNode& n, QStringView text, bool autolink, const
                     return d->html(DirectiveArguments::parse(args, text, d->syntax().parameters), body);
                 }
             }
-            if (auto e = env.byID.value(n.extensionID)) {
+            if (auto e = env.byID.value(*n.extensionID)) {
                 return e->html(n.children.empty() ? escapeHTML(slice(text, n.content))
                                                   : renderInlines(n.children, text, autolink, env));
             }
@@ -434,8 +434,8 @@ bool appendBlock(QString& out, const Block& block, QStringView text, const Env& 
             return true;
         }
         case K::Ext: {
-            if (auto e = env.byID.value(b.extension.extensionID)) {
-                QString inner = trimNewlines(renderInlines(b.extension.inlines, text, true, env)).toString();
+            if (auto e = env.byID.value(b.extension->extensionID)) {
+                QString inner = trimNewlines(renderInlines(b.extension->inlines, text, true, env)).toString();
                 inner.replace(u'\n', QLatin1String("<br>\n"));
                 out += e->html(inner);
                 return true;

@@ -15,8 +15,7 @@ void shiftInPlace(InlineNode& n, qsizetype by) {
     n.range.location += by;
     n.content.location += by;
     n.url.location += by;
-    if (n.id) n.id->location += by;
-    for (Range& m : n.markers) m.location += by;
+    n.markers.shift(by);
     for (InlineNode& c : n.children) shiftInPlace(c, by);
 }
 }  // namespace
@@ -612,10 +611,10 @@ class Parser {
         n.range = s.range;
         n.content = s.content;
         n.url = s.url;
-        n.id = s.id;
+        n.setID(s.id);
         n.emphasis = s.emphasis;
         n.markers = s.markers;
-        n.extensionID = s.extensionID;
+        if (!s.extensionID.isEmpty()) n.extensionID = s.extensionID;
         switch (s.kind) {
             case Span::Kind::Code:
                 n.kind = InlineNode::Kind::Code;

@@ -231,7 +231,7 @@ void appendNodeToken(const InlineNode& node, std::vector<MarkdownToken>& out) {
             out.push_back({{Tag::BackslashEscape, {}}, node.range, node.content, node.markers});
             return;
         case K::Ext:
-            out.push_back({{Tag::ExtensionSpan, node.extensionID}, node.range, node.content, node.markers});
+            out.push_back({{Tag::ExtensionSpan, *node.extensionID}, node.range, node.content, node.markers});
             return;
     }
 }

@@ -210,8 +210,10 @@ TEST(MarkdownStyleLists, OrderedNumbering) {
         std::vector<std::int64_t> numbers;
     };
     const std::vector<Case> cases{
-        {"1. a\n1. b\n1. c", {1, 2, 3}}, {"3. a\n4. b", {3, 4}},      {"1. a\n\n1. b", {1, 2}},
-        {"1. a\n\n# H\n\n1. b", {1, 1}}, {"1. a\n- b\n1. c", {1, 1}}, {"1. a\n   1. x\n2. b", {1, 1, 2}},
+        {"1. a\n1. b\n1. c", {1, 2, 3}},    {"3. a\n4. b", {3, 4}},
+        {"1. a\n\n1. b", {1, 2}},           {"1. a\n\n# H\n\n1. b", {1, 1}},
+        {"1. a\n- b\n1. c", {1, 1}},        {"1. a\n   1. x\n2. b", {1, 1, 2}},
+        {"\n\n1. a\n  \n\t\n1. b", {1, 2}}, {"1. a\n\n\n   1. x\n\n1. b", {1, 1, 2}},
     };
     for (const auto& c : cases) EXPECT_EQ(numbersOf(QString::fromUtf8(c.text)), c.numbers) << c.text;
     EXPECT_TRUE(listCounters(0, QStringLiteral("1. a")).empty());

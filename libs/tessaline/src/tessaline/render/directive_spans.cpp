@@ -105,8 +105,8 @@ Picture textImage(const QString& text, const FontSpec& font) {
 
 std::optional<FontSpec> styleDirective(const InlineNode& node, const FontSpec& font, const Ctx& ctx,
                                        Runs& runs) {
-    if (!node.extensionID.startsWith(kDirectivePrefix) || !ctx.config) return std::nullopt;
-    const QString id = node.extensionID.mid(kDirectivePrefix.size());
+    if (!node.extensionID->startsWith(kDirectivePrefix) || !ctx.config) return std::nullopt;
+    const QString id = node.extensionID->mid(kDirectivePrefix.size());
     DirectivePtr directive;
     for (const DirectivePtr& d : ctx.config->directiveDefinitions) {
         if (d && d->id() == id) {

@@ -375,7 +375,7 @@ void styleInlines(const std::vector<InlineNode>& nodes, const FontSpec& font, co
                     break;
                 }
                 // Directive spans whose directive is not configured are styled as extension spans.
-                if (const auto it = ctx.extensionsByID.find(node.extensionID);
+                if (const auto it = ctx.extensionsByID.find(*node.extensionID);
                     it != ctx.extensionsByID.end()) {
                     add(runs, node.content, (*it)->contentAttributes(ctx.config->theme));
                 }
@@ -652,7 +652,7 @@ void hideInactiveMarkers(const std::vector<BlockNode>& blocks, const Ctx& ctx, R
                 for (const ListItem& item : block.items) hideInlineMarkers(item.inlines, ctx, false, runs);
                 break;
             case Kind::Ext:
-                hideInlineMarkers(block.extension.inlines, ctx, false, runs);
+                hideInlineMarkers(block.extension->inlines, ctx, false, runs);
                 break;
             default:
                 break;
@@ -687,7 +687,7 @@ std::vector<Range> collect(const std::vector<BlockNode>& blocks, bool links) {
                 collectInline(block.inlines, links, out);
                 break;
             case Kind::Ext:
-                collectInline(block.extension.inlines, links, out);
+                collectInline(block.extension->inlines, links, out);
                 break;
             case Kind::List:
                 for (const ListItem& item : block.items) collectInline(item.inlines, links, out);
@@ -885,8 +885,8 @@ void styleBlock(const BlockNode& node, const FontSpec& font, const Ctx& ctx, Run
             styleThematicBreak(node.range, ctx, runs);
             break;
         case Kind::Ext:
-            styleExtensionBlock(node.extension, ctx, runs);
-            styleInlines(node.extension.inlines, font, ctx, runs);
+            styleExtensionBlock(*node.extension, ctx, runs);
+            styleInlines(node.extension->inlines, font, ctx, runs);
             break;
         case Kind::BlockLatex:
         case Kind::Table:

@@ -108,7 +108,7 @@ struct CellBuilder {
                     } else {
                         nodes(node.children, font);
                     }
-                    const auto it = lookup.find(node.extensionID);
+                    const auto it = lookup.find(*node.extensionID);
                     if (out.text.size() > before && it != lookup.end()) {
                         TextAttributes extra = (*it)->contentAttributes(inputs.theme);
                         if (const auto bg = extra.find(AttributeKey::MarkdownBlockBackground);
