@@ -208,6 +208,16 @@ class Keeper : public QObject {
             case QEvent::KeyPress: {
                 const int key = static_cast<QKeyEvent*>(event)->key();
                 tabbing_ = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+                // A key typed before the look this turn asked for (a page changed, Qt handed the keyboard
+                // on) goes where the look puts the keyboard, not to the control Qt gave it meanwhile.
+                if (pending_ && !tabbing_ && watched == QApplication::focusWidget() && host_ &&
+                    static_cast<QWidget*>(watched)->window() == host_->window()) {
+                    settle();
+                    if (QWidget* now = QApplication::focusWidget(); now && now != watched) {
+                        QCoreApplication::sendEvent(now, event);
+                        return true;
+                    }
+                }
                 break;
             }
             case QEvent::FocusIn:

@@ -225,6 +225,26 @@ TEST(KeyboardPlace, TheKeyboardStaysInThePageShown) {
     }
 }
 
+// Keys typed in the turn a page changes, before the keeper has looked: Qt's stack has handed the keyboard to
+// the new page's first button, which a Space would press; the keys go to the page's first field instead.
+TEST(KeyboardPlace, KeysTypedAsThePageChangesReachItsFieldNotTheButtonQtGaveTheKeyboard) {
+    auto w = std::make_unique<Window>();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w->window));
+    w->a->setFocus(Qt::MouseFocusReason);
+    settle();
+    int pressed = 0;
+    QObject::connect(w->b1, &QPushButton::clicked, [&] { ++pressed; });
+    w->pages->setCurrentIndex(1);
+    w->look();
+    w->b1->setFocus(Qt::OtherFocusReason);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Q, Qt::Key_Z})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    settle();
+    EXPECT_EQ(pressed, 0) << "a typed Space pressed the button Qt gave the keyboard";
+    EXPECT_EQ(w->b2->text(), QStringLiteral(" qz"));
+    EXPECT_EQ(focusName(), "b2");
+}
+
 // A field that takes the keyboard when shown leaves it with a field inside it that has it already (a page
 // whose composer took it as the page was shown).
 TEST(KeyboardPlace, AFieldShownKeepsTheKeyboardOfAFieldInsideIt) {
