@@ -288,7 +288,7 @@ TEST_F(ApiTest, TheRemindersOfALargeAccountArePulledWhole) {
 
     for (const auto& [pause, pieces, pulled] : std::vector<std::tuple<std::chrono::milliseconds, int, bool>>{
              {std::chrono::milliseconds(500), 6, true},
-             {std::chrono::milliseconds(2000), 2, false},
+             {std::chrono::milliseconds(3000), 2, false},
              {std::chrono::milliseconds(500), 12, false}}) {
         SCOPED_TRACE(pause.count());
         Reply reply;

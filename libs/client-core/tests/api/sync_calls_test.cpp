@@ -486,12 +486,14 @@ TEST_F(ApiTest, TheMeetingListIsReadAsItArrivesAndStrictly) {
 
 // A long list over a slow connection: read past the call's limit while it keeps the minimum rate, up to the
 // long limit. One that stops for a rate window (a trickle), or still comes at the long limit, never came
-// whole: it is unreachable, as a server that does not answer, and no refusal.
+// whole: it is unreachable, as a server that does not answer, and no refusal. The stop lasts three windows:
+// the first piece's bytes also count for the window after it, and a stop of two could end as the second
+// window is judged.
 TEST_F(ApiTest, TheMeetingListMayTakeLongerThanACallWhileItKeepsComing) {
     const std::string m =
         R"({"meeting_id":"m1","started_at_ms":1,"ended_at_ms":3,"duration_ms":2,"title":"t","notes":"n","notes_version":4,"team_id":"t1","recorded_by":{"name":"Ana","color":"FF0000"}})";
     for (const auto& [pause, pieces, listed] : std::vector<std::tuple<std::chrono::milliseconds, int, bool>>{
-             {500ms, 6, true}, {2000ms, 2, false}, {500ms, 12, false}}) {
+             {500ms, 6, true}, {3000ms, 2, false}, {500ms, 12, false}}) {
         SCOPED_TRACE(pause.count());
         Reply reply;
         reply.headers = {{"Content-Type", "application/json"}};
