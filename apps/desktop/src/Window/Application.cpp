@@ -198,8 +198,6 @@ void Application::quitNow() {
     // quit's wait is; the window still takes them while it drains.
     QElapsedTimer drained;
     drained.start();
-    // Nothing is painted meanwhile: each key costs its edit alone, so more of a backlog is taken in.
-    window_.setUpdatesEnabled(false);
     QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
     while (loop && drained.elapsed() < kQuitWriteWait.count() &&
            loop->processEvents(QEventLoop::ExcludeSocketNotifiers)) {

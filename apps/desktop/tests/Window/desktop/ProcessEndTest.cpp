@@ -222,8 +222,8 @@ TEST(ProcessEnd, SighupAloneWritesWhatWasJustTyped) {
 }
 
 // A long paragraph typed at 125 keys a second, then the quit a moment after the last key: every key the
-// program had received is in the note it stores. Off until the quit keeps them: 1,510 keys are kept, but a
-// debug build behind on 3,000 keys at this rate still has a quarter of them queued when the 2 s run out.
+// program had received is in the note it stores. Off until the quit keeps them: one run in two loses the
+// last 30-odd keys of 1,510 (and with 2,000 or 3,000 keys, a third or half of them), drain or not.
 TEST(ProcessEnd, DISABLED_AQuitAfterFastTypingKeepsEveryKeyReceived) {
     Typing fast;
     fast.title = QStringLiteral("Fast typing");
