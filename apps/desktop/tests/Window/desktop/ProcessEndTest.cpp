@@ -222,8 +222,10 @@ TEST(ProcessEnd, SighupAloneWritesWhatWasJustTyped) {
 }
 
 // A long paragraph typed at 125 keys a second, then the quit a moment after the last key: every key the
-// program had received is in the note it stores. Off until the quit keeps them: one run in two loses the
-// last 30-odd keys of 1,510 (and with 2,000 or 3,000 keys, a third or half of them), drain or not.
+// program had received is in the note it stores. Off until the quit keeps them: 1,510 keys are kept, but in
+// a debug build 3,000 keys at this rate end with the last quarter missing. No key is left for the quit's
+// drain then; the note stored is a prefix of what was typed, so the store's copy of the text falls behind
+// the editor's during the backlog.
 TEST(ProcessEnd, DISABLED_AQuitAfterFastTypingKeepsEveryKeyReceived) {
     Typing fast;
     fast.title = QStringLiteral("Fast typing");
