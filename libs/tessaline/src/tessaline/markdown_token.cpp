@@ -28,24 +28,27 @@ LineExtent MarkdownToken::lineExtent(QStringView text, qsizetype p) {
     return {e, e + 1};
 }
 
-std::vector<MarkdownToken> MarkdownToken::headingToken(QStringView text) {
+namespace {
+
+// The block-level tokens of each kind, appended to `out` moved by `shift`: a block's tokens go straight
+// into the document's list instead of through a list of their own.
+void appendHeading(QStringView text, qsizetype shift, std::vector<MarkdownToken>& out) {
     qsizetype i = 0;
     while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
     qsizetype j = i;
     while (j < text.size() && text[j] == u'#') ++j;
-    if (j == i || j - i > 6 || j >= text.size() || text[j] != u' ') return {};
+    if (j == i || j - i > 6 || j >= text.size() || text[j] != u' ') return;
     qsizetype k = j;
     while (k < text.size() && text[k] == u' ') ++k;
-    const qsizetype b = lineExtent(text, 0).contentEnd;
+    const qsizetype b = MarkdownToken::lineExtent(text, 0).contentEnd;
     MarkdownToken t{{Tag::Heading, {}}, {i, b - i}, {k, std::max<qsizetype>(b - k, 0)}, {{i, j - i}, {j, 1}}};
     if (k >= b) t.contentRange = {k, 0};
-    return {t};
+    out.push_back(t.shifted(shift));
 }
 
-std::vector<MarkdownToken> MarkdownToken::blockquoteTokens(QStringView text) {
-    std::vector<MarkdownToken> out;
+void appendBlockquote(QStringView text, qsizetype shift, std::vector<MarkdownToken>& out) {
     for (qsizetype s = 0; s < text.size();) {
-        const LineExtent ext = lineExtent(text, s);
+        const LineExtent ext = MarkdownToken::lineExtent(text, s);
         const qsizetype t = ext.contentEnd;
         if (t > s) {
             qsizetype e = s;
@@ -56,47 +59,47 @@ std::vector<MarkdownToken> MarkdownToken::blockquoteTokens(QStringView text) {
                     ++i;
                     if (i < t && (text[i] == u' ' || text[i] == u'\t')) ++i;
                 }
-                out.push_back({{Tag::Blockquote, {}}, {s, t - s}, {i, t - i}, {{e, i - e}}});
+                out.push_back(
+                    {{Tag::Blockquote, {}}, {s + shift, t - s}, {i + shift, t - i}, {{e + shift, i - e}}});
             }
         }
         if (ext.nextStart <= s) break;
         s = ext.nextStart;
     }
-    return out;
 }
 
-std::vector<MarkdownToken> MarkdownToken::codeBlockToken(QStringView text) {
-    if (text.size() <= 2) return {};
-    const qsizetype b = lineExtent(text, 0).nextStart;
+void appendCodeBlock(QStringView text, qsizetype shift, std::vector<MarkdownToken>& out) {
+    if (text.size() <= 2) return;
+    const qsizetype b = MarkdownToken::lineExtent(text, 0).nextStart;
     for (qsizetype s = b; s < text.size();) {
-        if (text.mid(s).startsWith(u"```"))
-            return {{{Tag::CodeBlock, {}}, {0, s + 3}, {b, s - b}, {{0, b}, {s, 3}}}};
-        const qsizetype next = lineExtent(text, s).nextStart;
+        if (text.mid(s).startsWith(u"```")) {
+            out.push_back(
+                MarkdownToken{{Tag::CodeBlock, {}}, {0, s + 3}, {b, s - b}, {{0, b}, {s, 3}}}.shifted(shift));
+            return;
+        }
+        const qsizetype next = MarkdownToken::lineExtent(text, s).nextStart;
         if (next <= s) break;
         s = next;
     }
-    return {};
 }
 
-std::vector<MarkdownToken> MarkdownToken::blockLatexTokens(QStringView text) {
-    std::vector<MarkdownToken> out;
+void appendBlockLatex(QStringView text, qsizetype shift, std::vector<MarkdownToken>& out) {
     const qsizetype n = text.size();
-    if (n < 2) return out;
+    if (n < 2) return;
     for (qsizetype p = 0; p + 1 < n;) {
         if (text[p] == u'$' && text[p + 1] == u'$' && (p == 0 || text[p - 1] != u'$')) {
             const qsizetype q = text.indexOf(u"$$", p + 3);
             if (q > p + 2) {
-                out.push_back({{Tag::BlockLatex, {}}, {p, q + 2 - p}, {p + 2, q - p - 2}, {{p, 2}, {q, 2}}});
+                out.push_back(
+                    MarkdownToken{{Tag::BlockLatex, {}}, {p, q + 2 - p}, {p + 2, q - p - 2}, {{p, 2}, {q, 2}}}
+                        .shifted(shift));
                 p = q + 2;
                 continue;
             }
         }
         ++p;
     }
-    return out;
 }
-
-namespace {
 
 bool tableRow(QStringView text, qsizetype s, qsizetype t) {
     while (s < t && (text[s] == u' ' || text[s] == u'\t')) ++s;
@@ -116,25 +119,22 @@ bool delimiterRow(QStringView text, qsizetype s, qsizetype t) {
     return true;
 }
 
-}  // namespace
-
-std::vector<MarkdownToken> MarkdownToken::tableTokens(QStringView text) {
-    std::vector<MarkdownToken> out;
-    if (!text.contains(u'|')) return out;  // every row opens with one
+void appendTables(QStringView text, qsizetype shift, std::vector<MarkdownToken>& out) {
+    if (!text.contains(u'|')) return;  // every row opens with one
     for (qsizetype s = 0; s < text.size();) {
-        const LineExtent l1 = lineExtent(text, s);
+        const LineExtent l1 = MarkdownToken::lineExtent(text, s);
         if (tableRow(text, s, l1.contentEnd) && l1.nextStart < text.size()) {
-            const LineExtent l2 = lineExtent(text, l1.nextStart);
+            const LineExtent l2 = MarkdownToken::lineExtent(text, l1.nextStart);
             if (l2.nextStart > l1.nextStart && delimiterRow(text, l1.nextStart, l2.contentEnd)) {
                 qsizetype end = l2.contentEnd, next = l2.nextStart;
                 while (next < text.size()) {
-                    const LineExtent lr = lineExtent(text, next);
+                    const LineExtent lr = MarkdownToken::lineExtent(text, next);
                     if (!tableRow(text, next, lr.contentEnd)) break;
                     end = lr.contentEnd;
                     if (lr.nextStart <= next) break;
                     next = lr.nextStart;
                 }
-                out.push_back({{Tag::Table, {}}, {s, end - s}, {s, end - s}, {}});
+                out.push_back({{Tag::Table, {}}, {s + shift, end - s}, {s + shift, end - s}, {}});
                 if (next <= s) break;
                 s = next;
                 continue;
@@ -143,18 +143,17 @@ std::vector<MarkdownToken> MarkdownToken::tableTokens(QStringView text) {
         if (l1.nextStart <= s) break;
         s = l1.nextStart;
     }
-    return out;
 }
 
-std::vector<MarkdownToken> MarkdownToken::extensionBlockToken(QStringView text, const QString& id,
-                                                              const QString& fence) {
+void appendExtensionBlock(QStringView text, const QString& id, const QString& fence, qsizetype shift,
+                          std::vector<MarkdownToken>& out) {
     const qsizetype b = text.size();
-    const qsizetype c = lineExtent(text, 0).nextStart;
+    const qsizetype c = MarkdownToken::lineExtent(text, 0).nextStart;
     std::optional<Range> closing;
     if (c < b && !fence.isEmpty()) {
         qsizetype s = c;
         for (;;) {
-            const LineExtent ext = lineExtent(text, s);
+            const LineExtent ext = MarkdownToken::lineExtent(text, s);
             if (ext.nextStart >= b || ext.nextStart <= s) {
                 if (text.mid(s, ext.contentEnd - s).startsWith(fence)) closing = Range{s, ext.contentEnd - s};
                 break;
@@ -166,27 +165,60 @@ std::vector<MarkdownToken> MarkdownToken::extensionBlockToken(QStringView text, 
     MarkdownToken t{{Tag::ExtensionBlock, id}, {0, b}, {c, std::max<qsizetype>(contentEnd - c, 0)}, {{0, c}}};
     if (c >= contentEnd) t.contentRange = {c, 0};
     if (closing) t.markerRanges.push_back(*closing);
-    return {t};
+    out.push_back(t.shifted(shift));
 }
 
-std::vector<MarkdownToken> MarkdownToken::blockLevelTokens(const BlockKind& kind, QStringView text,
-                                                           const ExtensionRegistry& registry) {
+void appendBlockLevel(const BlockKind& kind, QStringView text, const ExtensionRegistry& registry,
+                      qsizetype shift, std::vector<MarkdownToken>& out) {
     switch (kind.tag) {
         case BlockKind::Tag::Heading:
-            return headingToken(text);
+            return appendHeading(text, shift, out);
         case BlockKind::Tag::Blockquote:
-            return blockquoteTokens(text);
+            return appendBlockquote(text, shift, out);
         case BlockKind::Tag::FencedCode:
-            return codeBlockToken(text);
+            return appendCodeBlock(text, shift, out);
         case BlockKind::Tag::BlockLatex:
-            return blockLatexTokens(text);
+            return appendBlockLatex(text, shift, out);
         case BlockKind::Tag::Ext: {
             const auto* entry = registry.blockEntryForID(kind.extensionID);
-            return extensionBlockToken(text, kind.extensionID, entry ? entry->fence : QString());
+            return appendExtensionBlock(text, kind.extensionID, entry ? entry->fence : QString(), shift, out);
         }
         default:
-            return tableTokens(text);
+            return appendTables(text, shift, out);
     }
+}
+
+template <typename Append>
+std::vector<MarkdownToken> made(Append append) {
+    std::vector<MarkdownToken> out;
+    append(out);
+    return out;
+}
+
+}  // namespace
+
+std::vector<MarkdownToken> MarkdownToken::headingToken(QStringView text) {
+    return made([&](auto& out) { appendHeading(text, 0, out); });
+}
+std::vector<MarkdownToken> MarkdownToken::blockquoteTokens(QStringView text) {
+    return made([&](auto& out) { appendBlockquote(text, 0, out); });
+}
+std::vector<MarkdownToken> MarkdownToken::codeBlockToken(QStringView text) {
+    return made([&](auto& out) { appendCodeBlock(text, 0, out); });
+}
+std::vector<MarkdownToken> MarkdownToken::blockLatexTokens(QStringView text) {
+    return made([&](auto& out) { appendBlockLatex(text, 0, out); });
+}
+std::vector<MarkdownToken> MarkdownToken::tableTokens(QStringView text) {
+    return made([&](auto& out) { appendTables(text, 0, out); });
+}
+std::vector<MarkdownToken> MarkdownToken::extensionBlockToken(QStringView text, const QString& id,
+                                                              const QString& fence) {
+    return made([&](auto& out) { appendExtensionBlock(text, id, fence, 0, out); });
+}
+std::vector<MarkdownToken> MarkdownToken::blockLevelTokens(const BlockKind& kind, QStringView text,
+                                                           const ExtensionRegistry& registry) {
+    return made([&](auto& out) { appendBlockLevel(kind, text, registry, 0, out); });
 }
 
 namespace {
@@ -280,8 +312,7 @@ std::size_t entryBytes(const QString& key, const std::vector<MarkdownToken>& tok
 void appendBlockTokens(const BlockKind& kind, QStringView text, const ExtensionRegistry& registry,
                        qsizetype shift, std::vector<MarkdownToken>& out) {
     const std::size_t first = out.size();
-    for (const MarkdownToken& t : MarkdownToken::blockLevelTokens(kind, text, registry))
-        out.push_back(t.shifted(shift));
+    appendBlockLevel(kind, text, registry, shift, out);
     if (kind.tag == BlockKind::Tag::FencedCode) return;
     TokenSink sink(out);
     if (kind.tag == BlockKind::Tag::Ext) {
