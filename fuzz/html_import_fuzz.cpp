@@ -17,7 +17,7 @@ bool allowedLink(QStringView url) {
     return false;
 }
 
-void checkNodes(const std::vector<InlineNode>& nodes, const QString& text) {
+void checkNodes(const InlineNodes& nodes, const QString& text) {
     for (const InlineNode& n : nodes) {
         if (n.kind == InlineNode::Kind::Image || n.kind == InlineNode::Kind::ImageEmbed) fail();
         if (n.kind == InlineNode::Kind::Link &&

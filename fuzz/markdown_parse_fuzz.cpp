@@ -16,7 +16,7 @@ bool inside(Range r, Range outer) {
            r.location + r.length <= outer.location + outer.length;
 }
 
-void checkNodes(const std::vector<InlineNode>& nodes, Range outer) {
+void checkNodes(const InlineNodes& nodes, Range outer) {
     for (const InlineNode& n : nodes) {
         if (!inside(n.range, outer)) fail();
         for (const Range& m : n.markers)

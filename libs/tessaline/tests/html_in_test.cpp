@@ -149,7 +149,7 @@ TEST(HtmlIn, ExtremeInputsFinish) {
 // The addresses of the links in a note's text, as the editor reads them, in order.
 std::vector<QString> linkAddresses(const QString& markdown) {
     std::vector<QString> out;
-    auto visit = [&](auto& self, const std::vector<InlineNode>& nodes) -> void {
+    auto visit = [&](auto& self, const InlineNodes& nodes) -> void {
         for (const InlineNode& n : nodes) {
             if (n.kind == InlineNode::Kind::Link) out.push_back(markdown.mid(n.url.location, n.url.length));
             self(self, n.children);

@@ -133,7 +133,7 @@ TEST(MarkdownInlines, DirectiveSpans) {
 }
 
 // The nodes but text of a tree, each without its children and moved by `by`, a node before its children.
-void flatten(const std::vector<InlineNode>& nodes, qsizetype by, std::vector<InlineNode>& out) {
+void flatten(const InlineNodes& nodes, qsizetype by, InlineNodes& out) {
     for (const InlineNode& n : nodes) {
         if (n.kind != InlineNode::Kind::Text) {
             InlineNode head = n.offset(by);
@@ -145,7 +145,7 @@ void flatten(const std::vector<InlineNode>& nodes, qsizetype by, std::vector<Inl
 }
 
 struct Collect final : InlineSink {
-    std::vector<InlineNode> nodes;
+    InlineNodes nodes;
     void take(const InlineNode& node) override { nodes.push_back(node); }
 };
 
@@ -212,15 +212,15 @@ TEST(MarkdownInlines, WalksAndStretchesAgreeWithTheTree) {
     for (const ExtensionRegistry* reg : {&none, &builtins, &directives}) {
         for (const char16_t* raw : texts) {
             const QString text = QString::fromUtf16(raw);
-            const std::vector<InlineNode> tree = InlineParser::parse(text, *reg);
+            const InlineNodes tree = InlineParser::parse(text, *reg);
             for (const qsizetype shift : {qsizetype(0), qsizetype(7)}) {
-                std::vector<InlineNode> expected;
+                InlineNodes expected;
                 flatten(tree, shift, expected);
                 Collect walked;
                 InlineParser::walk(text, *reg, shift, walked);
                 EXPECT_EQ(walked.nodes, expected) << text.toStdString() << " shift " << shift;
 
-                std::vector<InlineNode> moved;
+                InlineNodes moved;
                 for (const InlineNode& n : tree) moved.push_back(n.offset(shift));
                 EXPECT_EQ(InlineParser::parse(text, *reg, shift), moved)
                     << text.toStdString() << " shift " << shift;
@@ -250,7 +250,7 @@ TEST(MarkdownInlines, LinkTargetsEndAtTheirClosingParen) {
     }
 }
 
-int nestingLevels(const std::vector<InlineNode>& nodes) {
+int nestingLevels(const InlineNodes& nodes) {
     int best = 0;
     for (const auto& n : nodes)
         if (!n.children.empty()) best = std::max(best, 1 + nestingLevels(n.children));

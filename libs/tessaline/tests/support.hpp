@@ -96,7 +96,7 @@ inline std::string dumpTokens(const std::vector<MarkdownToken>& tokens) {
 }
 
 // "italic[0,6)(text[1,5))"
-inline std::string dumpInlines(const std::vector<InlineNode>& nodes) {
+inline std::string dumpInlines(const InlineNodes& nodes) {
     using K = InlineNode::Kind;
     std::string out;
     for (const auto& n : nodes) {

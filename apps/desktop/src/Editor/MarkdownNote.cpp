@@ -32,7 +32,7 @@ tessaline::Range emphasisInside(const tessaline::InlineNode& node) {
 }
 
 // Walks the inline tree, carrying the formatting of the constructs around each text.
-void collect(const QString& text, const std::vector<tessaline::InlineNode>& nodes, tessaline::Range within,
+void collect(const QString& text, const tessaline::InlineNodes& nodes, tessaline::Range within,
              InlineSpan style, std::vector<InlineSpan>& out) {
     using Kind = tessaline::InlineNode::Kind;
     qsizetype at = within.location;

@@ -9,7 +9,7 @@ namespace tessaline {
 
 namespace {
 
-std::vector<InlineNode> parseRange(QStringView text, Range r, const ExtensionRegistry& registry) {
+InlineNodes parseRange(QStringView text, Range r, const ExtensionRegistry& registry) {
     if (r.length <= 0) return {};
     return InlineParser::parse(text.mid(r.location, r.length), registry, r.location);
 }
@@ -185,6 +185,7 @@ BlockNode nodeFor(QStringView text, const Block& b, const std::vector<Range>* sc
 }  // namespace
 
 BlockNode BlockNode::parseBlock(QStringView text, const Block& block, const ExtensionRegistry& registry) {
+    const node_arena::Scope arena;
     return nodeFor(text, block, nullptr, true, registry);
 }
 
@@ -199,6 +200,7 @@ std::vector<BlockNode> BlockNode::parseDocument(const QString& text,
 std::vector<BlockNode> BlockNode::parseDocument(const QString& text, const std::vector<Block>& blocks,
                                                 const std::optional<std::vector<Range>>& scope,
                                                 const ExtensionRegistry& registry) {
+    const node_arena::Scope arena;
     std::optional<std::vector<Range>> merged;
     if (scope) merged = normalizedScope(*scope, text.size());
     std::vector<BlockNode> out;

@@ -19,7 +19,7 @@ struct ListItem {
     std::optional<Range> checkbox;
     qsizetype indent = 0;
     Range contentRange;
-    std::vector<InlineNode> inlines;
+    InlineNodes inlines;
     bool ordered = false;
     bool checked = false;
     friend bool operator==(const ListItem&, const ListItem&) = default;
@@ -31,7 +31,7 @@ struct ExtensionBlockNode {
     Range openFence;
     std::optional<Range> closeFence;
     Range contentRange;
-    std::vector<InlineNode> inlines;
+    InlineNodes inlines;
     friend bool operator==(const ExtensionBlockNode&, const ExtensionBlockNode&) = default;
 };
 
@@ -52,7 +52,7 @@ struct BlockNode {
     int level = 0;  // Heading; beside the kind, the two share a word
     Range range;
     std::vector<Range> markers;  // Heading
-    std::vector<InlineNode> inlines;
+    InlineNodes inlines;
     std::vector<ListItem> items;              // List
     OutOfLine<ExtensionBlockNode> extension;  // Ext
     friend bool operator==(const BlockNode&, const BlockNode&) = default;

@@ -30,10 +30,9 @@ QStringView trimNewlines(QStringView t) {
     return t.mid(s, e - s);
 }
 
-void appendInlines(QString& out, const std::vector<InlineNode>& nodes, QStringView text, bool autolink,
-                   const Env& env);
+void appendInlines(QString& out, const InlineNodes& nodes, QStringView text, bool autolink, const Env& env);
 
-QString renderInlines(const std::vector<InlineNode>& nodes, QStringView text, bool autolink, const Env& env) {
+QString renderInlines(const InlineNodes& nodes, QStringView text, bool autolink, const Env& env) {
     QString out;
     appendInlines(out, nodes, text, autolink, env);
     return out;
@@ -154,8 +153,7 @@ QString renderInline(const InlineNode& n, QStringView text, bool autolink, const
     return {};
 }
 
-void appendInlines(QString& out, const std::vector<InlineNode>& nodes, QStringView text, bool autolink,
-                   const Env& env) {
+void appendInlines(QString& out, const InlineNodes& nodes, QStringView text, bool autolink, const Env& env) {
     for (const auto& n : nodes) appendInline(out, n, text, autolink, env);
 }
 

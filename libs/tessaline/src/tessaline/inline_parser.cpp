@@ -4,6 +4,10 @@
 
 #include <QRegularExpression>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -64,6 +68,14 @@ class AsciiSet {
   public:
     void add(char16_t c) { bits_[c >> 6] |= std::uint64_t{1} << (c & 63); }
     bool has(char16_t c) const { return (bits_[c >> 6] >> (c & 63)) & 1; }
+    std::size_t size() const {
+        return std::size_t(__builtin_popcountll(bits_[0]) + __builtin_popcountll(bits_[1]));
+    }
+    // The units in the set, in order, written to `out`.
+    void copyTo(char16_t* out) const {
+        for (int w = 0; w < 2; ++w)
+            for (std::uint64_t b = bits_[w]; b; b &= b - 1) *out++ = char16_t(w * 64 + __builtin_ctzll(b));
+    }
 
   private:
     std::uint64_t bits_[2] = {0, 0};
@@ -155,16 +167,94 @@ class ScratchLease {
     std::unique_ptr<Scratch> set_;
 };
 
+constexpr std::size_t kMaxWanted = 16;
+
+// Each unit a bracket, dollar, directive or extension span can start with.
+template <typename F>
+void forEachStarter(const ExtensionRegistry& registry, F f) {
+    for (char16_t c : {u'!', u'[', u'$'}) f(c);
+    for (auto it = registry.directives.byMarker.cbegin(); it != registry.directives.byMarker.cend(); ++it)
+        f(it.key());
+    for (const auto& entry : registry.entries)
+        if (!entry.open.isEmpty()) f(entry.open[0].unicode());
+}
+
+// Whether the text holds a unit some step looks at, line feeds aside. A text without one is a single text
+// node, made without a parser.
+bool holdsMarks(QStringView text, const ExtensionRegistry& registry) {
+    AsciiSet ascii;
+    for (char16_t c : {u'`', u'\\', u'*', u'_'}) ascii.add(c);
+    char16_t others[kMaxWanted];
+    std::size_t otherCount = 0;
+    bool tooMany = false;
+    forEachStarter(registry, [&](char16_t c) {
+        if (c < 128)
+            ascii.add(c);
+        else if (otherCount < kMaxWanted)
+            others[otherCount++] = c;
+        else
+            tooMany = true;
+    });
+    if (tooMany) return true;
+    const auto* u = reinterpret_cast<const char16_t*>(text.utf16());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = u[i];
+        if (c < 128 ? ascii.has(c)
+                    : otherCount > 0 && std::find(others, others + otherCount, c) != others + otherCount)
+            return true;
+    }
+    return false;
+}
+
+// Appends to `out` every position of `text` holding one of the `count` units of `wanted`; whether one
+// was other than a line feed.
+bool findUnits(const char16_t* text, qsizetype n, const char16_t* wanted, std::size_t count,
+               std::vector<qsizetype>& out) {
+    bool found = false;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    __m128i units[kMaxWanted];
+    for (std::size_t k = 0; k < count; ++k) units[k] = _mm_set1_epi16(short(wanted[k]));
+    const __m128i lineFeed = _mm_set1_epi16(short(u'\n'));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        __m128i hit = _mm_setzero_si128();
+        for (std::size_t k = 0; k < count; ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, units[k]));
+        unsigned mask = unsigned(_mm_movemask_epi8(hit));
+        if (!mask) continue;
+        const unsigned feeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, lineFeed)));
+        found = found || (mask & ~feeds) != 0;
+        for (; mask; mask &= mask - 1, mask &= mask - 1) out.push_back(i + __builtin_ctz(mask) / 2);
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t c = text[i];
+        if (std::find(wanted, wanted + count, c) != wanted + count) {
+            out.push_back(i);
+            found = found || c != u'\n';
+        }
+    }
+    return found;
+}
+
+// The one text node a parse makes of a text without marks.
+InlineNode wholeText(qsizetype length, qsizetype shift) {
+    InlineNode n;
+    n.range = {0, length};
+    n.shift(shift);
+    return n;
+}
+
 class Parser {
   public:
     // Every node made holds its positions in the text moved by `shift`.
     Parser(QStringView text, const ExtensionRegistry& registry, int depth, qsizetype shift)
         : t_(text), reg_(registry), n_(text.size()), depth_(depth), shift_(shift) {}
 
-    std::vector<InlineNode> run() {
+    InlineNodes run() {
         // Text without a unit that any step looks at is one text node.
         if (!prepare()) {
-            std::vector<InlineNode> whole;
+            InlineNodes whole;
             whole.push_back(textNode({0, n_}));  // moved in, where a braced list would copy
             return whole;
         }
@@ -230,21 +320,24 @@ class Parser {
 
     // Gathers the marks; false when none but line feeds were found.
     bool findMarks() {
-        const auto addStarter = [&](char16_t c) {
+        forEachStarter(reg_, [&](char16_t c) {
             if (c < 128)
                 asciiStarter_.add(c);
             else
                 otherStarters_.push_back(c);
-        };
-        for (char16_t c : {u'!', u'[', u'$'}) addStarter(c);
-        for (auto it = reg_.directives.byMarker.cbegin(); it != reg_.directives.byMarker.cend(); ++it)
-            addStarter(it.key());
-        for (const auto& entry : reg_.entries)
-            if (!entry.open.isEmpty()) addStarter(entry.open[0].unicode());
+        });
         AsciiSet ascii = asciiStarter_;
         for (char16_t c : {u'`', u'\\', u'*', u'_', u'\n'}) ascii.add(c);
-        bool found = false;
         const auto* u = reinterpret_cast<const char16_t*>(t_.utf16());
+        // A short list of units is looked for eight at a time.
+        const std::size_t count = ascii.size() + otherStarters_.size();
+        if (count <= kMaxWanted) {
+            char16_t wanted[kMaxWanted];
+            ascii.copyTo(wanted);
+            std::copy(otherStarters_.begin(), otherStarters_.end(), wanted + ascii.size());
+            return findUnits(u, n_, wanted, count, marks_);
+        }
+        bool found = false;
         for (qsizetype i = 0; i < n_; ++i) {
             const char16_t c = u[i];
             if (c < 128 ? ascii.has(c) : (!otherStarters_.empty() && startsSpan(c))) {
@@ -692,7 +785,8 @@ class Parser {
                     const Range inner = innerOf(s);
                     walk(inner.location, inner.end(), pos, depth + 1, sink);
                 }
-            } else if (parsesAfresh(s) && s.content.length > 0 && depth + 1 < kMaxInlineDepth) {
+            } else if (parsesAfresh(s) && s.content.length > 0 && depth + 1 < kMaxInlineDepth &&
+                       holdsMarks(t_.mid(s.content.location, s.content.length), reg_)) {
                 Parser(t_.mid(s.content.location, s.content.length), reg_, depth + 1,
                        shift_ + s.content.location)
                     .walk(sink);
@@ -711,9 +805,11 @@ class Parser {
         return n;
     }
 
-    std::vector<InlineNode> freshParse(Range r, int depth) {
+    InlineNodes freshParse(Range r, int depth) {
         if (r.length <= 0) return {};
         if (depth + 1 >= kMaxInlineDepth) return {textNode(r)};
+        if (!holdsMarks(t_.mid(r.location, r.length), reg_))
+            return {wholeText(r.length, shift_ + r.location)};
         return Parser(t_.mid(r.location, r.length), reg_, depth + 1, shift_ + r.location).run();
     }
 
@@ -735,8 +831,8 @@ class Parser {
     }
 
     // Step 6: the tree from the sorted spans, sharing one position across the recursion.
-    std::vector<InlineNode> build(qsizetype windowStart, qsizetype windowEnd, std::size_t& pos, int depth) {
-        std::vector<InlineNode> out;
+    InlineNodes build(qsizetype windowStart, qsizetype windowEnd, std::size_t& pos, int depth) {
+        InlineNodes out;
         out.reserve(nodeCount(windowStart, windowEnd, pos));
         qsizetype cursor = windowStart;
         while (pos < spans_.size()) {
@@ -757,19 +853,24 @@ class Parser {
 
 }  // namespace
 
-std::vector<InlineNode> InlineParser::parse(QStringView text, const ExtensionRegistry& registry) {
+InlineNodes InlineParser::parse(QStringView text, const ExtensionRegistry& registry) {
     return parse(text, registry, 0);
 }
 
-std::vector<InlineNode> InlineParser::parse(QStringView text, const ExtensionRegistry& registry,
-                                            qsizetype shift) {
+InlineNodes InlineParser::parse(QStringView text, const ExtensionRegistry& registry, qsizetype shift) {
     if (text.isEmpty()) return {};
+    const node_arena::Scope arena;
+    if (!holdsMarks(text, registry)) {
+        InlineNodes whole(1);
+        whole[0] = wholeText(text.size(), shift);
+        return whole;
+    }
     return Parser(text, registry, 0, shift).run();
 }
 
 void InlineParser::walk(QStringView text, const ExtensionRegistry& registry, qsizetype shift,
                         InlineSink& sink) {
-    if (text.isEmpty()) return;
+    if (text.isEmpty() || !holdsMarks(text, registry)) return;
     Parser(text, registry, 0, shift).walk(sink);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tessaline/extension_registry.hpp"
+#include "tessaline/node_arena.hpp"
 #include "tessaline/text_range.hpp"
 
 #include <QString>
@@ -132,6 +133,10 @@ class OutOfLine {
     std::unique_ptr<T> p_;
 };
 
+struct InlineNode;
+// A list of inline nodes; a parse cuts its lists from one arena.
+using InlineNodes = std::vector<InlineNode, ArenaAllocator<InlineNode>>;
+
 struct InlineNode {
     enum class Kind : std::uint8_t {
         Text,
@@ -156,7 +161,7 @@ struct InlineNode {
     // InlineLatex: the content; Escape: the escaped character; Ext: the content range.
     Range content;
     Range url;  // Link, Image; WikiLink: the id, when hasID
-    std::vector<InlineNode> children;
+    InlineNodes children;
     // Ext: the extension's id, or "directive." and the directive's id.
     OutOfLine<QString> extensionID;
 
@@ -190,10 +195,9 @@ class InlineSink {
 };
 
 struct InlineParser {
-    static std::vector<InlineNode> parse(QStringView text, const ExtensionRegistry& registry);
+    static InlineNodes parse(QStringView text, const ExtensionRegistry& registry);
     // The same nodes with every range moved by `shift`: a stretch of a longer text parsed in its place.
-    static std::vector<InlineNode> parse(QStringView text, const ExtensionRegistry& registry,
-                                         qsizetype shift);
+    static InlineNodes parse(QStringView text, const ExtensionRegistry& registry, qsizetype shift);
     // The nodes parse() makes, each handed to `sink` with its ranges moved by `shift`, without the tree
     // being made: for a reader that wants them once, in order.
     static void walk(QStringView text, const ExtensionRegistry& registry, qsizetype shift, InlineSink& sink);

@@ -303,7 +303,7 @@ void styleWikiLink(Range range, Range name, const Markers& markers, const Ctx& c
     for (Range m : markers) add(runs, m, foreground(muted(ctx)));
 }
 
-void styleInlines(const std::vector<InlineNode>& nodes, const FontSpec& font, const Ctx& ctx, Runs& runs) {
+void styleInlines(const InlineNodes& nodes, const FontSpec& font, const Ctx& ctx, Runs& runs) {
     using Kind = InlineNode::Kind;
     for (const InlineNode& node : nodes) {
         const Range r = node.range;
@@ -594,7 +594,7 @@ std::map<qsizetype, std::int64_t> orderedDisplayNumbers(const std::vector<BlockN
 
 // ---- Marker hiding and link passes ----
 
-void hideInlineMarkers(const std::vector<InlineNode>& nodes, const Ctx& ctx, bool insideActive, Runs& runs) {
+void hideInlineMarkers(const InlineNodes& nodes, const Ctx& ctx, bool insideActive, Runs& runs) {
     using Kind = InlineNode::Kind;
     for (const InlineNode& node : nodes) {
         const bool open = insideActive || ctx.isActive(node.range);
@@ -662,7 +662,7 @@ void hideInactiveMarkers(const std::vector<BlockNode>& blocks, const Ctx& ctx, R
 
 namespace {
 
-void collectInline(const std::vector<InlineNode>& nodes, bool links, std::vector<Range>& out) {
+void collectInline(const InlineNodes& nodes, bool links, std::vector<Range>& out) {
     using Kind = InlineNode::Kind;
     for (const InlineNode& node : nodes) {
         if (!links && node.kind == Kind::Code) out.push_back(node.range);

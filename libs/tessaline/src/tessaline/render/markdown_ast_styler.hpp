@@ -76,7 +76,7 @@ void styleCodeBlock(Range range, const Ctx& ctx, Runs& runs);
 void styleThematicBreak(Range range, const Ctx& ctx, Runs& runs);
 void styleExtensionBlock(const ExtensionBlockNode& node, const Ctx& ctx, Runs& runs);
 
-void styleInlines(const std::vector<InlineNode>& nodes, const FontSpec& font, const Ctx& ctx, Runs& runs);
+void styleInlines(const InlineNodes& nodes, const FontSpec& font, const Ctx& ctx, Runs& runs);
 void styleWikiLink(Range range, Range name, const Markers& markers, const Ctx& ctx, Runs& runs);
 
 void styleListItem(const ListItem& item, std::optional<std::int64_t> displayNumber, const Ctx& ctx,
@@ -89,7 +89,7 @@ std::map<qsizetype, std::int64_t> listCounters(qsizetype before, const QString& 
 double taskCheckboxSide(const FontSpec& font);
 
 void hideInactiveMarkers(const std::vector<BlockNode>& blocks, const Ctx& ctx, Runs& runs);
-void hideInlineMarkers(const std::vector<InlineNode>& nodes, const Ctx& ctx, bool insideActive, Runs& runs);
+void hideInlineMarkers(const InlineNodes& nodes, const Ctx& ctx, bool insideActive, Runs& runs);
 std::vector<Range> codeRanges(const std::vector<BlockNode>& blocks);
 std::vector<Range> taskCheckboxRanges(const std::vector<BlockNode>& blocks);
 std::vector<Range> linkRanges(const std::vector<BlockNode>& blocks);

@@ -48,7 +48,7 @@ struct CellBuilder {
             append(QStringView(cell).mid(r.location, r.length), plain(font));
     }
 
-    void nodes(const std::vector<InlineNode>& list, const FontSpec& font) {
+    void nodes(const InlineNodes& list, const FontSpec& font) {
         using Kind = InlineNode::Kind;
         for (const InlineNode& node : list) {
             switch (node.kind) {

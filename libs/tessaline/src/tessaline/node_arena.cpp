@@ -1,0 +1,104 @@
+#include "tessaline/node_arena.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+
+namespace tessaline::node_arena {
+
+namespace {
+
+// Each block handed out is preceded by the chunk it was cut from (null for one from the heap).
+constexpr std::size_t kPrefix = sizeof(void*);
+
+struct Chunk {
+    // The blocks still held, plus kOpen while blocks are being cut from the chunk.
+    std::atomic<std::uint64_t> held;
+};
+constexpr std::uint64_t kOpen = std::uint64_t{1} << 62;
+constexpr std::size_t kHeader = (sizeof(Chunk) + kPrefix - 1) / kPrefix * kPrefix;
+
+// A parse's first chunk is small, so a short text holds little; each next one is twice the last.
+constexpr std::size_t kFirstChunk = 16 * 1024;
+constexpr std::size_t kLargestChunk = 64 * 1024;
+// A block this large comes from the heap: it would leave too much of a chunk unused.
+constexpr std::size_t kLargestBlock = 16 * 1024;
+
+struct OpenArena {
+    int depth = 0;
+    Chunk* chunk = nullptr;
+    char* next = nullptr;
+    char* end = nullptr;
+    std::uint64_t cut = 0;  // blocks cut from `chunk`
+    std::size_t lastSize = 0;
+};
+
+thread_local OpenArena open;
+
+void release(Chunk* c, std::uint64_t count) noexcept {
+    if (c->held.fetch_sub(count, std::memory_order_acq_rel) == count) {
+        c->~Chunk();
+        std::free(c);
+    }
+}
+
+// Stops cutting from the open chunk: from now on it lives as long as its blocks.
+void closeChunk() noexcept {
+    if (!open.chunk) return;
+    release(open.chunk, kOpen - open.cut);
+    open.chunk = nullptr;
+    open.next = open.end = nullptr;
+    open.cut = 0;
+}
+
+void* fromHeap(std::size_t need) {
+    void* block = ::operator new(need);
+    *static_cast<Chunk**>(block) = nullptr;
+    return static_cast<char*>(block) + kPrefix;
+}
+
+}  // namespace
+
+void* allocate(std::size_t bytes) {
+    const std::size_t need = kPrefix + (bytes + kPrefix - 1) / kPrefix * kPrefix;
+    if (open.depth == 0 || need > kLargestBlock) return fromHeap(need);
+    if (std::size_t(open.end - open.next) < need) {
+        closeChunk();
+        const std::size_t size = std::max(
+            open.lastSize == 0 ? kFirstChunk : std::min(open.lastSize * 2, kLargestChunk), kHeader + need);
+        void* memory = std::malloc(size);
+        if (!memory) throw std::bad_alloc();
+        open.chunk = new (memory) Chunk{{kOpen}};
+        open.next = static_cast<char*>(memory) + kHeader;
+        open.end = static_cast<char*>(memory) + size;
+        open.lastSize = size;
+    }
+    char* block = open.next;
+    open.next += need;
+    ++open.cut;
+    *reinterpret_cast<Chunk**>(block) = open.chunk;
+    return block + kPrefix;
+}
+
+void deallocate(void* p) noexcept {
+    if (!p) return;
+    char* block = static_cast<char*>(p) - kPrefix;
+    Chunk* c = *reinterpret_cast<Chunk**>(block);
+    if (!c)
+        ::operator delete(block);
+    else
+        release(c, 1);
+}
+
+Scope::Scope() {
+    ++open.depth;
+}
+
+Scope::~Scope() {
+    if (--open.depth > 0) return;
+    closeChunk();
+    open.lastSize = 0;
+}
+
+}  // namespace tessaline::node_arena

@@ -1,0 +1,47 @@
+// Storage for the node lists of one parse. While a scope is open on a thread, the lists made there are cut
+// from large chunks one after another instead of taking a heap block each; a chunk goes back to the heap
+// when the last list in it is freed, on whatever thread that happens. Outside a scope lists come from the
+// heap as usual.
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+namespace tessaline {
+
+namespace node_arena {
+
+void* allocate(std::size_t bytes);
+void deallocate(void* p) noexcept;
+
+// One parse's arena: the lists made on this thread while it lives share chunks. Scopes nest; an inner
+// one goes on with the outer one's arena.
+class Scope {
+  public:
+    Scope();
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+};
+
+}  // namespace node_arena
+
+template <typename T>
+struct ArenaAllocator {
+    using value_type = T;
+
+    ArenaAllocator() = default;
+    template <typename U>
+    ArenaAllocator(const ArenaAllocator<U>&) noexcept {}  // NOLINT(google-explicit-constructor)
+
+    T* allocate(std::size_t n) {
+        static_assert(alignof(T) <= alignof(void*), "the arena aligns to a pointer");
+        if (n > std::size_t(-1) / sizeof(T) / 2) throw std::bad_array_new_length();
+        return static_cast<T*>(node_arena::allocate(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t) noexcept { node_arena::deallocate(p); }
+
+    friend bool operator==(const ArenaAllocator&, const ArenaAllocator&) { return true; }
+};
+
+}  // namespace tessaline
