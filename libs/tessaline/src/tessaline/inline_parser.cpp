@@ -179,37 +179,65 @@ void forEachStarter(const ExtensionRegistry& registry, F f) {
         if (!entry.open.isEmpty()) f(entry.open[0].unicode());
 }
 
+// The units every step but the registry's looks for, line feeds aside.
+constexpr char16_t kFixedMarks[] = {u'`', u'\\', u'*', u'_', u'!', u'[', u'$'};
+
+// Whether `text` holds one of kFixedMarks.
+bool holdsFixedMarks(const char16_t* text, qsizetype n) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    if (n >= 8) {
+        const __m128i m0 = _mm_set1_epi16(short(kFixedMarks[0])), m1 = _mm_set1_epi16(short(kFixedMarks[1])),
+                      m2 = _mm_set1_epi16(short(kFixedMarks[2])), m3 = _mm_set1_epi16(short(kFixedMarks[3])),
+                      m4 = _mm_set1_epi16(short(kFixedMarks[4])), m5 = _mm_set1_epi16(short(kFixedMarks[5])),
+                      m6 = _mm_set1_epi16(short(kFixedMarks[6]));
+        const auto hits = [&](qsizetype at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+            const __m128i a = _mm_or_si128(_mm_cmpeq_epi16(v, m0), _mm_cmpeq_epi16(v, m1));
+            const __m128i b = _mm_or_si128(_mm_cmpeq_epi16(v, m2), _mm_cmpeq_epi16(v, m3));
+            const __m128i c = _mm_or_si128(_mm_cmpeq_epi16(v, m4), _mm_cmpeq_epi16(v, m5));
+            const __m128i d = _mm_cmpeq_epi16(v, m6);
+            return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) != 0;
+        };
+        for (; i + 8 <= n; i += 8)
+            if (hits(i)) return true;
+        return i < n && hits(n - 8);  // the last eight, overlapping those already read
+    }
+#endif
+    for (; i < n; ++i)
+        if (std::find(std::begin(kFixedMarks), std::end(kFixedMarks), text[i]) != std::end(kFixedMarks))
+            return true;
+    return false;
+}
+
 // Whether the text holds a unit some step looks at, line feeds aside. A text without one is a single text
 // node, made without a parser.
 bool holdsMarks(QStringView text, const ExtensionRegistry& registry) {
+    const auto* u = reinterpret_cast<const char16_t*>(text.utf16());
+    if (registry.directives.byMarker.isEmpty() && registry.entries.empty())
+        return holdsFixedMarks(u, text.size());
     AsciiSet ascii;
-    for (char16_t c : {u'`', u'\\', u'*', u'_'}) ascii.add(c);
-    char16_t others[kMaxWanted];
-    std::size_t otherCount = 0;
-    bool tooMany = false;
+    for (char16_t c : kFixedMarks) ascii.add(c);
+    std::vector<char16_t> others;
     forEachStarter(registry, [&](char16_t c) {
         if (c < 128)
             ascii.add(c);
-        else if (otherCount < kMaxWanted)
-            others[otherCount++] = c;
         else
-            tooMany = true;
+            others.push_back(c);
     });
-    if (tooMany) return true;
-    const auto* u = reinterpret_cast<const char16_t*>(text.utf16());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = u[i];
-        if (c < 128 ? ascii.has(c)
-                    : otherCount > 0 && std::find(others, others + otherCount, c) != others + otherCount)
-            return true;
+        if (c < 128 ? ascii.has(c) : std::find(others.begin(), others.end(), c) != others.end()) return true;
     }
     return false;
 }
 
 // Appends to `out` every position of `text` holding one of the `count` units of `wanted`; whether one
-// was other than a line feed.
+// was other than a line feed. A count known when compiled is given as `Fixed`.
+template <std::size_t Fixed>
 bool findUnits(const char16_t* text, qsizetype n, const char16_t* wanted, std::size_t count,
                std::vector<qsizetype>& out) {
+    if constexpr (Fixed > 0) count = Fixed;
     bool found = false;
     qsizetype i = 0;
 #if defined(__SSE2__)
@@ -335,7 +363,10 @@ class Parser {
             char16_t wanted[kMaxWanted];
             ascii.copyTo(wanted);
             std::copy(otherStarters_.begin(), otherStarters_.end(), wanted + ascii.size());
-            return findUnits(u, n_, wanted, count, marks_);
+            // The set of a registry that adds no starters.
+            constexpr std::size_t kUsual = std::size(kFixedMarks) + 1;
+            return count == kUsual ? findUnits<kUsual>(u, n_, wanted, count, marks_)
+                                   : findUnits<0>(u, n_, wanted, count, marks_);
         }
         bool found = false;
         for (qsizetype i = 0; i < n_; ++i) {

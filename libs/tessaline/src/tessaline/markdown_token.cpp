@@ -312,7 +312,8 @@ std::size_t entryBytes(const QString& key, const std::vector<MarkdownToken>& tok
 void appendBlockTokens(const BlockKind& kind, QStringView text, const ExtensionRegistry& registry,
                        qsizetype shift, std::vector<MarkdownToken>& out) {
     const std::size_t first = out.size();
-    appendBlockLevel(kind, text, registry, shift, out);
+    // Blank lines hold no pipe, so no table.
+    if (kind.tag != BlockKind::Tag::Blank) appendBlockLevel(kind, text, registry, shift, out);
     if (kind.tag == BlockKind::Tag::FencedCode) return;
     TokenSink sink(out);
     if (kind.tag == BlockKind::Tag::Ext) {
