@@ -25,6 +25,9 @@ struct ListItem {
     friend bool operator==(const ListItem&, const ListItem&) = default;
 };
 
+// A list's items; a parse cuts them from its arena, as it does its inline lists.
+using ListItems = std::vector<ListItem, ArenaAllocator<ListItem>>;
+
 struct ExtensionBlockNode {
     QString extensionID;
     Range range;
@@ -53,7 +56,7 @@ struct BlockNode {
     Range range;
     std::vector<Range> markers;  // Heading
     InlineNodes inlines;
-    std::vector<ListItem> items;              // List
+    ListItems items;                          // List
     OutOfLine<ExtensionBlockNode> extension;  // Ext
     friend bool operator==(const BlockNode&, const BlockNode&) = default;
 

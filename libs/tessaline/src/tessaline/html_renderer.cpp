@@ -329,8 +329,8 @@ void appendItem(QString& out, const ListItem& item, QStringView text, const Env&
 
 // The items from `index` at `indent` and deeper: runs of one kind each make a list, lines between them; a
 // deeper run goes inside the item before it.
-void appendItems(QString& out, const std::vector<ListItem>& items, std::size_t& index, qsizetype indent,
-                 QStringView text, const Env& env, int depth) {
+void appendItems(QString& out, const ListItems& items, std::size_t& index, qsizetype indent, QStringView text,
+                 const Env& env, int depth) {
     bool wrote = false;    // whether a list or nested run is written yet (later ones follow a line feed)
     bool runOpen = false;  // a list is open and holds an item
     bool runOrdered = false;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <sys/mman.h>
+
 namespace tessaline::node_arena {
 
 namespace {
@@ -15,6 +17,7 @@ constexpr std::size_t kPrefix = sizeof(void*);
 struct Chunk {
     // The blocks still held, plus kOpen while blocks are being cut from the chunk.
     std::atomic<std::uint64_t> held;
+    std::size_t mapped;  // the size of a chunk mapped on its own; 0 for one from the heap
 };
 constexpr std::uint64_t kOpen = std::uint64_t{1} << 62;
 constexpr std::size_t kHeader = (sizeof(Chunk) + kPrefix - 1) / kPrefix * kPrefix;
@@ -24,6 +27,10 @@ constexpr std::size_t kFirstChunk = 16 * 1024;
 constexpr std::size_t kLargestChunk = 64 * 1024;
 // A block this large comes from the heap: it would leave too much of a chunk unused.
 constexpr std::size_t kLargestBlock = 16 * 1024;
+// Past this much cut in one parse, a document is long: its chunks are mapped a large page each, so the
+// system fills them with one fault instead of one per small page.
+constexpr std::size_t kLongParse = 2 * 1024 * 1024;
+constexpr std::size_t kLargePage = 2 * 1024 * 1024;
 
 struct OpenArena {
     int depth = 0;
@@ -32,14 +39,19 @@ struct OpenArena {
     char* end = nullptr;
     std::uint64_t cut = 0;  // blocks cut from `chunk`
     std::size_t lastSize = 0;
+    std::size_t total = 0;  // bytes of the chunks made in this parse
 };
 
 thread_local OpenArena open;
 
 void release(Chunk* c, std::uint64_t count) noexcept {
     if (c->held.fetch_sub(count, std::memory_order_acq_rel) == count) {
+        const std::size_t mapped = c->mapped;
         c->~Chunk();
-        std::free(c);
+        if (mapped)
+            munmap(c, mapped);
+        else
+            std::free(c);
     }
 }
 
@@ -50,6 +62,22 @@ void closeChunk() noexcept {
     open.chunk = nullptr;
     open.next = open.end = nullptr;
     open.cut = 0;
+}
+
+// A large page's worth of memory at a large page's alignment, marked for large pages; null when the
+// system gives none.
+void* mapLargePage() {
+    const std::size_t span = 2 * kLargePage;
+    void* p = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t aligned = (start + kLargePage - 1) & ~std::uintptr_t(kLargePage - 1);
+    if (aligned > start) munmap(p, aligned - start);
+    if (const std::uintptr_t tail = start + span - (aligned + kLargePage))
+        munmap(reinterpret_cast<void*>(aligned + kLargePage), tail);
+    void* chunk = reinterpret_cast<void*>(aligned);
+    madvise(chunk, kLargePage, MADV_HUGEPAGE);
+    return chunk;
 }
 
 void* fromHeap(std::size_t need) {
@@ -65,11 +93,15 @@ void* allocate(std::size_t bytes) {
     if (open.depth == 0 || need > kLargestBlock) return fromHeap(need);
     if (std::size_t(open.end - open.next) < need) {
         closeChunk();
-        const std::size_t size = std::max(
+        std::size_t size = std::max(
             open.lastSize == 0 ? kFirstChunk : std::min(open.lastSize * 2, kLargestChunk), kHeader + need);
-        void* memory = std::malloc(size);
+        std::size_t mapped = 0;
+        void* memory = nullptr;
+        if (open.total >= kLongParse && (memory = mapLargePage())) size = mapped = kLargePage;
+        if (!memory) memory = std::malloc(size);
         if (!memory) throw std::bad_alloc();
-        open.chunk = new (memory) Chunk{{kOpen}};
+        open.total += size;
+        open.chunk = new (memory) Chunk{{kOpen}, mapped};
         open.next = static_cast<char*>(memory) + kHeader;
         open.end = static_cast<char*>(memory) + size;
         open.lastSize = size;
@@ -99,6 +131,7 @@ Scope::~Scope() {
     if (--open.depth > 0) return;
     closeChunk();
     open.lastSize = 0;
+    open.total = 0;
 }
 
 }  // namespace tessaline::node_arena
