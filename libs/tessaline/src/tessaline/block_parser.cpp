@@ -1,5 +1,6 @@
 #include "tessaline/block_parser.hpp"
 
+#include "tessaline/node_arena.hpp"
 #include "tessaline/text_units.hpp"
 
 #include <QTextBoundaryFinder>
@@ -180,7 +181,7 @@ std::vector<Block> Block::parse(QStringView text, const ExtensionRegistry& regis
     if (text.isEmpty()) return blocks;
     const qsizetype n = text.size();
     // No more blocks than lines: the list is not moved while it grows.
-    blocks.reserve(std::size_t(countUnit(text, u'\n')) + 1);
+    node_arena::reserveLong(blocks, std::size_t(countUnit(text, u'\n')) + 1);
     LineReader lines(text);
 
     // The lines that start with a fence, and those that hold "$$": found by a search of the whole text.

@@ -204,7 +204,7 @@ std::vector<BlockNode> BlockNode::parseDocument(const QString& text, const std::
     std::optional<std::vector<Range>> merged;
     if (scope) merged = normalizedScope(*scope, text.size());
     std::vector<BlockNode> out;
-    out.reserve(merged ? std::min<std::size_t>(blocks.size(), 64) : blocks.size());
+    node_arena::reserveLong(out, merged ? std::min<std::size_t>(blocks.size(), 64) : blocks.size());
     std::size_t cursor = 0;
     for (const Block& b : blocks) {
         // A run of blank lines holds nothing a reader of the tree looks at.

@@ -377,7 +377,8 @@ std::vector<MarkdownToken> MarkdownToken::tokensForBlockInPass(const BlockKind& 
 std::vector<MarkdownToken> MarkdownToken::tokens(const std::vector<Block>& blocks, QStringView text,
                                                  const ExtensionRegistry& registry) {
     std::vector<MarkdownToken> out;
-    out.reserve(blocks.size());  // about one token a block: fewer moves of a long list while it grows
+    node_arena::reserveLong(
+        out, blocks.size());  // about one token a block: fewer moves of a long list while it grows
     if (blocks.size() > kBlockCacheLimit) {
         // Past the cache, as tokensForBlockInPass goes: each block's tokens straight into the list.
         for (const Block& b : blocks)

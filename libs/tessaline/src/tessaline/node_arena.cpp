@@ -123,6 +123,14 @@ void deallocate(void* p) noexcept {
         release(c, 1);
 }
 
+void adviseLargePages(const void* data, std::size_t bytes) noexcept {
+    if (bytes < 2 * kLargePage) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + kLargePage - 1) & ~std::uintptr_t(kLargePage - 1);
+    const std::uintptr_t last = (start + bytes) & ~std::uintptr_t(kLargePage - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 Scope::Scope() {
     ++open.depth;
 }

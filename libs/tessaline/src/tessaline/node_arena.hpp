@@ -24,6 +24,17 @@ class Scope {
     Scope& operator=(const Scope&) = delete;
 };
 
+// Marks the whole large pages within a long list's memory for large pages, so the system fills it a large
+// page at a time as it is written; nothing for a short list.
+void adviseLargePages(const void* data, std::size_t bytes) noexcept;
+
+// `list` given room for `count` items, its memory advised as above.
+template <typename List>
+void reserveLong(List& list, std::size_t count) {
+    list.reserve(count);
+    adviseLargePages(list.data(), list.capacity() * sizeof(*list.data()));
+}
+
 }  // namespace node_arena
 
 template <typename T>
