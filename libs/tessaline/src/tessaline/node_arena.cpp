@@ -64,6 +64,15 @@ void closeChunk() noexcept {
     open.cut = 0;
 }
 
+void markLargePages(std::uintptr_t first, std::uintptr_t last) noexcept {
+#ifdef MADV_HUGEPAGE
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)first;
+    (void)last;
+#endif
+}
+
 // A large page's worth of memory at a large page's alignment, marked for large pages; null when the
 // system gives none.
 void* mapLargePage() {
@@ -75,9 +84,8 @@ void* mapLargePage() {
     if (aligned > start) munmap(p, aligned - start);
     if (const std::uintptr_t tail = start + span - (aligned + kLargePage))
         munmap(reinterpret_cast<void*>(aligned + kLargePage), tail);
-    void* chunk = reinterpret_cast<void*>(aligned);
-    madvise(chunk, kLargePage, MADV_HUGEPAGE);
-    return chunk;
+    markLargePages(aligned, aligned + kLargePage);
+    return reinterpret_cast<void*>(aligned);
 }
 
 void* fromHeap(std::size_t need) {
@@ -126,9 +134,8 @@ void deallocate(void* p) noexcept {
 void adviseLargePages(const void* data, std::size_t bytes) noexcept {
     if (bytes < 2 * kLargePage) return;
     const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (start + kLargePage - 1) & ~std::uintptr_t(kLargePage - 1);
-    const std::uintptr_t last = (start + bytes) & ~std::uintptr_t(kLargePage - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    markLargePages((start + kLargePage - 1) & ~std::uintptr_t(kLargePage - 1),
+                   (start + bytes) & ~std::uintptr_t(kLargePage - 1));
 }
 
 Scope::Scope() {
