@@ -65,7 +65,7 @@ QWidget* accountAlert(Confirmation confirmation) {
         if (QMessageBox* box = page->alert()) {
             box->show();
             QCoreApplication::processEvents();
-            picture = box->grab();
+            picture = gallery::grabbedWindow(*box);
         }
         delete page;
         return picture;
@@ -94,7 +94,7 @@ QWidget* openMenu() {
         if (QWidget* menu = opened->menu()) {
             menu->show();
             QCoreApplication::processEvents();
-            taken = menu->grab();
+            taken = gallery::grabbedWindow(*menu);
         }
         delete opened;
         return taken;
@@ -216,7 +216,7 @@ class PicturedMenu : public MenuPresenter {
         for (const TeamMenuItem& item : items) menu.addAction(item.title);
         menu.popup(global);
         QCoreApplication::processEvents();
-        picture = menu.grab();
+        picture = gallery::grabbedWindow(menu);
         at = global;
         menu.close();
         return std::nullopt;
@@ -239,7 +239,7 @@ QWidget* teamPageWithMenu() {
         view->resize(860, 420);
         view->show();
         QCoreApplication::processEvents();
-        QPixmap page = view->grab();
+        QPixmap page = gallery::grabbedWindow(*view);
         {
             QPainter painter(&page);
             painter.drawPixmap(view->mapFromGlobal(presenter->at), presenter->picture);

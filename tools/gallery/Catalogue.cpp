@@ -2,6 +2,7 @@
 // the pointer sweep drives them. The picture files (*Pictures.cpp) add their own entries.
 #include "Account/SignInView.hpp"
 #include "App/RootAlerts.hpp"
+#include "LayoutCheck.hpp"
 #include "Base/FormatLocale.hpp"
 #include "Base/Translations.hpp"
 #include "Design/Banner.hpp"
@@ -119,6 +120,22 @@ void Stage::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), backdrop_.color());
 }
 
+namespace {
+QStringList* windowFaults = nullptr;
+bool windowFaultsInEnglish = true;
+}  // namespace
+
+void checkWindows(bool english, QStringList* into) {
+    windowFaults = into;
+    windowFaultsInEnglish = english;
+}
+
+QPixmap grabbedWindow(QWidget& window) {
+    QPixmap picture = window.grab();
+    if (windowFaults) *windowFaults += layoutFaults(window, picture.toImage(), windowFaultsInEnglish);
+    return picture;
+}
+
 QWidget* retaken(std::function<QPixmap()> take) {
     auto* picture = new QLabel;
     picture->setPixmap(take());
@@ -159,7 +176,7 @@ QWidget* sheetOverWindow(std::function<QWidget*()> content) {
         auto* sheet = new SheetDialog(content(), &window);
         sheet->show();
         QCoreApplication::processEvents();
-        QPixmap picture = window.grab();
+        QPixmap picture = grabbedWindow(window);
         {
             // The card's round corners, which a grab leaves square.
             QPainter painter(&picture);
@@ -611,7 +628,7 @@ QWidget* markerPicture(bool expanded) {
         controller->show(recordingStoreOf(state));
         controller->relayout(false);
         QCoreApplication::processEvents();
-        const QPixmap picture = controller->panel()->grab();
+        const QPixmap picture = gallery::grabbedWindow(*controller->panel());
         controller->hide();
         delete controller;
         return picture;
@@ -700,7 +717,7 @@ void addRecordingPictures(std::vector<Entry>& all) {
                        auto* picture = gallery::retaken([items] {
                            if (!items) return QPixmap();
                            items->ensurePolished();
-                           return items->grab();
+                           return gallery::grabbedWindow(*items);
                        });
                        return column({chip, picture}, 320, 4);
                    }});
@@ -723,6 +740,29 @@ AppFeature::State signedInWithPill() {
     return state;
 }
 
+// A notice of each kind, with what it names as long as it comes: a path, a title of one long word.
+AppFeature::EndNotice sampleNotice(AppFeature::EndNotice::Kind kind) {
+    using Notice = AppFeature::EndNotice;
+    const std::string kept = "/home/ana.montenegro/.local/share/Pelmoset/pelmoset.sqlite.damaged-20261231T084102Z";
+    switch (kind) {
+        case Notice::Kind::noteNotDeleted:
+            return Notice::noteNotDeleted(MeetingFeature::DeleteProblem::refused);
+        case Notice::Kind::noteNotSaved:
+            return Notice::noteNotSaved("Kundenzufriedenheitsbefragungsauswertungsbesprechung", true);
+        case Notice::Kind::damagedStoreKept:
+            return Notice::damagedStoreKept(kept);
+        case Notice::Kind::storeSetAside:
+            return Notice::storeSetAside(kept);
+        case Notice::Kind::disconnected:
+        case Notice::Kind::accountDeleted:
+        case Notice::Kind::invitationGone:
+        case Notice::Kind::invitationUnavailable:
+        case Notice::Kind::folderNotDeleted:
+            return Notice::of(kind);
+    }
+    return Notice::of(kind);
+}
+
 // A picture of the alert as the root view opens it.
 QWidget* alertPicture(RootAlert::Kind kind, const AppFeature::State& state) {
     const std::optional<RootAlert> alert = rootAlert(kind, state);
@@ -731,7 +771,7 @@ QWidget* alertPicture(RootAlert::Kind kind, const AppFeature::State& state) {
         QMessageBox* box = RootAlerts::makeBox(alert, nullptr, [](const AppFeature::Action&) {});
         box->show();
         QCoreApplication::processEvents();
-        const QPixmap picture = box->grab();
+        const QPixmap picture = gallery::grabbedWindow(*box);
         delete box;
         return picture;
     });
@@ -760,29 +800,27 @@ void addRootPictures(std::vector<Entry>& all) {
                                                s.recording = recording;
                                            }));
                    }});
-    using Notice = AppFeature::EndNotice;
-    const std::pair<const char*, Notice> notices[] = {
-        {"noteNotDeleted", Notice::noteNotDeleted(MeetingFeature::DeleteProblem::refused)},
-        {"disconnected", Notice::of(Notice::Kind::disconnected)},
-        {"accountDeleted", Notice::of(Notice::Kind::accountDeleted)},
-        {"invitationGone", Notice::of(Notice::Kind::invitationGone)},
-        {"invitationUnavailable", Notice::of(Notice::Kind::invitationUnavailable)},
-        {"folderNotDeleted", Notice::of(Notice::Kind::folderNotDeleted)},
-    };
-    for (const auto& [name, notice] : notices) {
-        all.push_back({QStringLiteral("App"), "alert", QStringLiteral("endNotice.%1").arg(name),
-                       [with, notice = notice] {
-                           return alertPicture(Kind::endNotice, with([&](auto& s) { s.endNotice = notice; }));
+    // Every notice, those that name a note or a file with a name no line holds.
+    for (const auto& [kind, name] : featureNames(static_cast<AppFeature::EndNotice::Kind*>(nullptr))) {
+        all.push_back({QStringLiteral("App"), "alert", QStringLiteral("endNotice.%1").arg(QLatin1String(name)),
+                       [with, kind = kind] {
+                           return alertPicture(Kind::endNotice,
+                                               with([&](auto& s) { s.endNotice = sampleNotice(kind); }));
                        }});
     }
-    all.push_back({QStringLiteral("App"), "alert", "deleteFolder", [with] {
-                       return alertPicture(
-                           Kind::deleteFolder, with([](auto& s) {
-                               const QUuid id = QUuid::createUuid();
-                               s.folders = {Folder{id, QUuid::createUuid(), "Design", 0x2F3E9E}};
-                               s.folderPendingDeletion = id;
-                           }));
-                   }});
+    const std::pair<const char*, const char*> folders[] = {
+        {"deleteFolder", "Design"}, {"deleteFolder.longName", "Quarterly-planning-and-customer-research-2026"}};
+    for (const auto& [picture, name] : folders) {
+        all.push_back({QStringLiteral("App"), "alert", picture,
+                       [with, name = name] {
+                           return alertPicture(
+                               Kind::deleteFolder, with([&](auto& s) {
+                                   const QUuid id = QUuid::createUuid();
+                                   s.folders = {Folder{id, QUuid::createUuid(), name, 0x2F3E9E}};
+                                   s.folderPendingDeletion = id;
+                               }));
+                       }});
+    }
     all.push_back({QStringLiteral("App"), "alert", "deleteNote", [with] {
                        return alertPicture(Kind::deleteNote, with([](auto& s) {
                                                s.meetingPendingDeletion = QUuid::createUuid();
@@ -888,7 +926,7 @@ QWidget* meetingAlert(MeetingFeature::State state, bool unfile) {
         if (box) {
             box->show();
             QCoreApplication::processEvents();
-            picture = box->grab();
+            picture = gallery::grabbedWindow(*box);
         }
         delete page;
         return picture;
@@ -1163,7 +1201,7 @@ std::vector<Entry> gallery::catalogue() {
                        auto* picture = gallery::retaken([items] {
                            if (!items) return QPixmap();
                            items->ensurePolished();
-                           return items->grab();
+                           return gallery::grabbedWindow(*items);
                        });
                        return column({menu, picture}, 520, 4);
                    }});

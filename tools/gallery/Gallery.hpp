@@ -11,6 +11,7 @@
 
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -64,6 +65,12 @@ class Stage : public QWidget {
 // A picture of windows of their own (an alert, an open menu, a panel): taken now and again after each change
 // of the scheme, as those windows would be drawn.
 QWidget* retaken(std::function<QPixmap()> take);
+// The picture of such a window, for `retaken`. While the layout check runs (`checkWindows`), the window is
+// checked as it is drawn, as a view on the stage is.
+QPixmap grabbedWindow(QWidget& window);
+// Has each window `grabbedWindow` takes from now on checked, its faults kept for `takeWindowFaults`; null
+// stops it.
+void checkWindows(bool english, QStringList* into);
 // A picture of the sheet holding `content` as the root view opens it over an 860 by 560 window: the window
 // dimmed, the card over it.
 QWidget* sheetOverWindow(std::function<QWidget*()> content);

@@ -7,6 +7,7 @@
 
 #include "Design/Elision.hpp"
 #include "Design/Theme.hpp"
+#include "Design/ThemeLabel.hpp"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -23,6 +24,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -147,6 +149,25 @@ int advance(const QFont& font, const QString& text) {
     return static_cast<int>(std::ceil(widest));
 }
 
+// The widest line of a label that wraps between words only, at `room`: wider than the room where one word
+// is longer than a line. A label that breaks such words draws every line within its room.
+int widestWrappedLine(const QLabel& label, const QString& text, int room) {
+    if (const auto* themed = qobject_cast<const ThemeLabel*>(&label); themed && themed->breaksLongWords())
+        return 0;
+    QTextLayout layout(text, label.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, room));
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return static_cast<int>(std::ceil(widest));
+}
+
 // A text cut where it need not be: an ellipsis with room left, a label clipped without one, wrapped lines
 // lost below the label's height.
 void checkCut(const QWidget* widget, QStringList& faults) {
@@ -173,6 +194,12 @@ void checkCut(const QWidget* widget, QStringList& faults) {
                               .arg(describe(widget, text))
                               .arg(needed)
                               .arg(label->height());
+            const int room = box.width() - 2 * label->margin() - std::max(0, label->indent());
+            if (const int word = widestWrappedLine(*label, text, room); word > room + 1)
+                faults << QStringLiteral("%1: a word wider than its line is cut, it needs %2 px and has %3")
+                              .arg(describe(widget, text))
+                              .arg(word)
+                              .arg(room);
             return;
         }
         const int needed =

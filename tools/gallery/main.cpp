@@ -210,6 +210,9 @@ int main(int argc, char** argv) {
         clock.start();
         int states = 0;
         int faults = 0;
+        // The windows of their own a state draws (an alert, an open menu) are checked as they are taken.
+        QStringList windowFaults;
+        gallery::checkWindows(!parser.isSet(language), &windowFaults);
         // Each state in both schemes, then, where it shows a name, with its names long (in the light scheme:
         // the layout is the same in both).
         const auto checkAt = [&](const gallery::Entry& entry, const std::vector<gallery::Size>& sizes,
@@ -217,6 +220,8 @@ int main(int argc, char** argv) {
                                  std::unique_ptr<gallery::Stage> stage) {
             QStringList found =
                 gallery::layoutFaults(*stage, stage->grab().toImage(), !parser.isSet(language));
+            found += windowFaults;
+            windowFaults.clear();
             found += watch.take();
             found.removeDuplicates();
             ++states;
@@ -232,6 +237,7 @@ int main(int argc, char** argv) {
                 Appearance::setOverride(scheme);
                 std::vector<gallery::Size> sizes{{QString(), std::nullopt}};
                 for (std::size_t i = 0; i < sizes.size(); ++i) {
+                    windowFaults.clear();  // a window retaken for the state before, at this change
                     std::unique_ptr<gallery::Stage> stage = staged(entry, sizes[i].size);
                     if (i == 0) sizes = gallery::sizesOf(stage->content());
                     checkAt(entry, sizes, i, QString(), word, std::move(stage));
@@ -241,6 +247,7 @@ int main(int argc, char** argv) {
             gallery::setLongNames(true);
             std::vector<gallery::Size> sizes{{QString(), std::nullopt}};
             for (std::size_t i = 0; i < sizes.size(); ++i) {
+                windowFaults.clear();
                 std::unique_ptr<gallery::Stage> stage = staged(entry, sizes[i].size);
                 if (gallery::namesLengthened() == 0) break;
                 if (i == 0) sizes = gallery::sizesOf(stage->content());
@@ -248,6 +255,7 @@ int main(int argc, char** argv) {
             }
             gallery::setLongNames(false);
         }
+        gallery::checkWindows(true, nullptr);
         Appearance::setOverride(std::nullopt);
         std::printf("%d states checked in %.1f s, %d faults\n", states, clock.elapsed() / 1000.0, faults);
         return faults == 0 ? 0 : 1;

@@ -143,7 +143,8 @@ class WrappingLabel : public ThemeLabel {
 ThemeLabel* wrapping(const QString& text, const QFont& font, const Theme::ThemeColor& color, QWidget* parent,
                      Qt::Alignment alignment) {
     auto* label = new WrappingLabel(text, font, color, parent);
-    label->setWordWrap(true);
+    // An address or a name longer than the column breaks where it must, not past the column's edge.
+    label->setBreaksLongWords(true);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(alignment);
     return label;

@@ -6,6 +6,7 @@
 #include "StyledButton.hpp"
 #include "Theme.hpp"
 #include "ThemeBinding.hpp"
+#include "ThemeLabel.hpp"
 #include "TypingFocus.hpp"
 
 #include <QApplication>
@@ -32,7 +33,39 @@ AlertBox::AlertBox(QWidget* parent) : QMessageBox(parent) {
 
 void AlertBox::setTexts(const QString& title, const QString& message) {
     PlainText::setMessage(*this, title, message);
+    QLabel* theirTitle = boxLabel(title);
+    showIn(title_, theirTitle, title, Theme::systemFont(15, QFont::DemiBold), true);
+    showIn(message_, boxLabel(message, theirTitle), message, Theme::systemFont(13), false);
     styleTexts();
+}
+
+QLabel* AlertBox::boxLabel(const QString& shown, const QLabel* besides) const {
+    if (shown.isEmpty()) return nullptr;
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label != besides && label != title_ && label != message_ && label->text() == shown) return label;
+    return nullptr;
+}
+
+void AlertBox::showIn(QPointer<ThemeLabel>& ours, QLabel* theirs, const QString& text, const QFont& font,
+                      bool title) {
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    const int at = theirs && grid ? grid->indexOf(theirs) : -1;
+    if (at < 0) {
+        if (ours) ours->hide();
+        return;
+    }
+    if (!ours) {
+        ours = new ThemeLabel(text, font, title ? Theme::ink : Theme::inkSecondary, this);
+        ours->setBreaksLongWords(true);
+        ours->setMinimumWidth(kTextWidth);
+        ours->setTextInteractionFlags(theirs->textInteractionFlags());
+        int row = 0, column = 0, rows = 1, columns = 1;
+        grid->getItemPosition(at, &row, &column, &rows, &columns);
+        grid->addWidget(ours, row, column, rows, columns, theirs->alignment());
+    }
+    ours->setText(text);
+    ours->show();
+    theirs->hide();
 }
 
 QAbstractButton* AlertBox::addConfirm(const QString& title, bool destructive, std::function<void()> pressed) {
@@ -149,21 +182,10 @@ void AlertBox::resizeEvent(QResizeEvent* event) {
     DialogCard::shape(this);
 }
 
+// The shown labels follow the scheme by themselves; the box's own stay hidden whatever it does with them.
 void AlertBox::styleTexts() {
-    QLabel* title = PlainText::labelShowing(*this, text());
-    if (title) {
-        title->setFont(Theme::systemFont(15, QFont::DemiBold));
-        title->setMinimumWidth(kTextWidth);
-        QPalette palette = title->palette();
-        palette.setColor(QPalette::WindowText, Theme::ink.color());
-        title->setPalette(palette);
-    }
-    if (auto* message = PlainText::labelShowing(*this, informativeText(), title)) {
-        message->setFont(Theme::systemFont(13));
-        message->setMinimumWidth(kTextWidth);
-        QPalette palette = message->palette();
-        palette.setColor(QPalette::WindowText, Theme::inkSecondary.color());
-        message->setPalette(palette);
-    }
+    QLabel* title = boxLabel(text());
+    if (title && title_) title->hide();
+    if (QLabel* message = boxLabel(informativeText(), title); message && message_) message->hide();
     update();
 }

@@ -15,6 +15,8 @@
 #include <functional>
 
 class QAbstractButton;
+class QLabel;
+class ThemeLabel;
 
 class AlertBox : public QMessageBox {
     Q_OBJECT
@@ -42,7 +44,16 @@ class AlertBox : public QMessageBox {
   private:
     void styleTexts();
     void bringHost();
+    // The box's own label showing `shown`, other than `besides`.
+    QLabel* boxLabel(const QString& shown, const QLabel* besides = nullptr) const;
+    // Shows `text` in `ours`, in the place of the box's own label `theirs`, which stays hidden.
+    void showIn(QPointer<ThemeLabel>& ours, QLabel* theirs, const QString& text, const QFont& font,
+                bool title);
 
+    // The title and the message as shown: the box's own labels break lines only between words, so a path
+    // or a long name would run past the card's edge, cut mid-letter.
+    QPointer<ThemeLabel> title_;
+    QPointer<ThemeLabel> message_;
     QPointer<QAbstractButton> cancel_;
     QPointer<QWidget> opener_;  // what had the keyboard in the window when the alert opened
     bool aside_ = false;

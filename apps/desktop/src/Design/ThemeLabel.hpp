@@ -38,6 +38,7 @@ class ThemeLabel : public QLabel {
     // A wrapped text that breaks a word longer than its line (a long compound, a link) rather than widen
     // its place past the row's edge.
     void setBreaksLongWords(bool breaks);
+    bool breaksLongWords() const { return breaksWords_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
