@@ -2,6 +2,7 @@
 
 #include "ButtonStyle.hpp"
 #include "DialogCard.hpp"
+#include "Elision.hpp"
 #include "PlainText.hpp"
 #include "StyledButton.hpp"
 #include "Theme.hpp"
@@ -21,6 +22,13 @@ namespace {
 constexpr int kMargin = 24;
 // The texts' width, which the box would otherwise narrow to its buttons' row.
 constexpr int kTextWidth = 300;
+
+// A text naming something of any length (a title of a megabyte) shows its start and end, a few hundred
+// characters in all: a path or a long name whole, a card a few lines high whatever it names.
+QString shownPart(const QString& text) {
+    constexpr qsizetype kLongest = 400;
+    return Elision::bounded(text, (kLongest - 16) / 2.0, Qt::ElideMiddle);
+}
 
 }  // namespace
 
@@ -63,7 +71,7 @@ void AlertBox::showIn(QPointer<ThemeLabel>& ours, QLabel* theirs, const QString&
         grid->getItemPosition(at, &row, &column, &rows, &columns);
         grid->addWidget(ours, row, column, rows, columns, theirs->alignment());
     }
-    ours->setText(text);
+    ours->setText(shownPart(text));
     ours->show();
     theirs->hide();
 }

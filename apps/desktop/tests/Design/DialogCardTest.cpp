@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QTextLayout>
 
 #include <functional>
 #include <string>
@@ -70,5 +71,52 @@ TEST(DialogCard, TheWindowIsDimmedExactlyWhileACardShows) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(scrims(window), 0) << "the window stays dimmed after the card went";
         delete card.data();
+    }
+}
+
+// What an alert names comes as long as it is: a path, a title of one word or of a megabyte. The box keeps
+// the texts it was given; what it shows breaks a word longer than its line and keeps to a few lines.
+TEST(DialogCard, AnAlertShowsALongNameWithinItsCard) {
+    const QString word = QStringLiteral("Kundenzufriedenheitsbefragungsauswertungsbesprechung");
+    const struct {
+        const char* what;
+        QString named;
+    } rows[] = {{"a word longer than the line", word}, {"a title of a megabyte", QString(1 << 20, QLatin1Char('w'))}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QWidget window;
+        window.resize(860, 560);
+        window.show();
+        AlertBox box(&window);
+        const QString message = QStringLiteral("“%1” isn't being saved.").arg(row.named);
+        box.setTexts(row.named, message);
+        box.addCancel(QStringLiteral("OK"));
+        box.show();
+        QApplication::processEvents();
+        EXPECT_EQ(box.text(), row.named);
+        EXPECT_EQ(box.informativeText(), message);
+        EXPECT_LT(box.height(), 1000);
+        int shownTexts = 0;
+        for (const QLabel* label : box.findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty()) continue;
+            ++shownTexts;
+            const QRect inside = QRect(label->mapTo(&box, QPoint(0, 0)), label->size());
+            EXPECT_TRUE(box.rect().contains(inside)) << label->text().left(40).toStdString();
+            // Every line of it within the label: no line is wider than the label's room.
+            QTextLayout layout(label->text(), label->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            int lines = 0;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(label->contentsRect().width());
+                ++lines;
+            }
+            layout.endLayout();
+            EXPECT_LE(lines * label->fontMetrics().lineSpacing(), label->height() + 2)
+                << label->text().left(40).toStdString();
+        }
+        EXPECT_EQ(shownTexts, 2);
     }
 }
