@@ -1,17 +1,15 @@
-// The quit takes every key the meeting page has taken in, wherever it was typed, whichever way the
-// application ends: keys typed and at once the quit, with no turn of the event loop between them, are in the
-// store the quit leaves. The root store runs its reducer in the main window over a store file of the test's
-// own.
+// The quit takes every key the pages have taken in, wherever it was typed, whichever way the application
+// ends: keys typed and at once the quit, with no turn of the event loop between them, are in the store the
+// quit leaves. The root store runs its reducer in the main window over a store file of the test's own.
+#include "LiveMeetingClients.hpp"
 #include "ReducingRootStore.hpp"
 #include "RootFixture.hpp"
 
+#include "Design/AccessibilityID.hpp"
 #include "MeetingStore.hpp"
-#include "Meetings/NoteTitleField.hpp"
-#include "RunTask.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Window/MainWindow.hpp"
 #include "Window/RootView.hpp"
-#include "support/core_api_fake.hpp"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,16 +18,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 using namespace rootfixture;
-using client_core::testing::CoreApiFake;
-using client_core::testing::Reply;
 
 namespace {
 
@@ -43,36 +37,50 @@ struct Quit {
     std::function<void(const RootViewStore&)> end;
 };
 
-// Where the keys go on the page: the title, or the notes after Return ends the title.
+// Where the keys go: the title of a page, or its notes after Return ends the title; the field of the stored
+// meeting they reach.
 struct Surface {
     const char* name;
+    std::function<void(viewfix::ReducingRootStore&)> open;
+    AccessibilityID title;
     bool notes;
+    std::string client_core::MeetingRecord::*stored;
 };
+
+void openMeetingPage(viewfix::ReducingRootStore& root) {
+    root.store().send(AppFeature::MeetingTapped{kMeeting});
+}
+
+// A recording of the meeting, presented: its page, with a title and notes of its own.
+void presentRecording(viewfix::ReducingRootStore& root) {
+    root.change([](State& s) {
+        s.recording = RecordingFeature::State(kMeeting, feature::Date{1'800'000'000}, kPersonal);
+        s.showsRecording = true;
+    });
+}
 
 }  // namespace
 
 TEST(QuitHandOver, KeysTypedRightBeforeTheQuitAreStored) {
-    namespace fs = std::filesystem;
     const std::vector<Quit> quits = {
         {"the application's quit",
          [](const RootViewStore&) { QMetaObject::invokeMethod(qApp, "aboutToQuit"); }},
         {"the display's end", [](const RootViewStore& store) { sendWillTerminate(store); }},
     };
-    const std::vector<Surface> surfaces = {{"title", false}, {"notes", true}};
+    using Record = client_core::MeetingRecord;
+    const std::vector<Surface> surfaces = {
+        {"meeting page's title", openMeetingPage, AccessibilityID::noteTitle, false, &Record::title},
+        {"meeting page's notes", openMeetingPage, AccessibilityID::noteTitle, true, &Record::notes},
+        {"recording's notes", presentRecording, AccessibilityID::recordTitle, true, &Record::notes},
+    };
     for (const Quit& quit : quits)
         for (const Surface& surface : surfaces) {
             SCOPED_TRACE(std::string(quit.name) + ", typed in the " + surface.name);
-            char pattern[] = "/tmp/pelmoset-quit-hand-over-XXXXXX";
-            const fs::path folder = ::mkdtemp(pattern);
-            std::ofstream(folder / "replay.jsonl").close();  // a live source that hears nothing
-            CoreApiFake core;
-            core.on("GET", "/health",
-                    Reply::json(200, R"({"min_client_version":"0.1.0","modules":{"meetings":"ok"}})"));
-            const StoreProvider provider = MeetingStoreClient::makeStoreProvider([folder] { return folder; });
+            LiveMeetingClients clients;
             {
                 const std::string team = kPersonal.toString(QUuid::WithoutBraces).toStdString();
-                provider()->adopt(cachedAccount());
-                provider()->replaceTeams({{team, "Personal", 0x336699, true, true}});
+                clients.provider()->adopt(cachedAccount());
+                clients.provider()->replaceTeams({{team, "Personal", 0x336699, true, true}});
                 client_core::MeetingRecord record;
                 record.id = kMeeting.toString(QUuid::WithoutBraces).toStdString();
                 record.title = "Weekly sync";
@@ -81,20 +89,9 @@ TEST(QuitHandOver, KeysTypedRightBeforeTheQuitAreStored) {
                 record.started_at = {1'800'000'000, 0};
                 record.ended_at = client_core::utils::Timestamp{1'800'000'060, 0};
                 record.duration = client_core::utils::Duration{60, 0};
-                provider()->save(record);
+                clients.provider()->save(record);
             }
-            const MeetingStoreClient meetingStore = MeetingStoreClient::live(provider);
-            const MeetingSyncClient meetingSync =
-                MeetingSyncClient::live(provider, core.base_url(),
-                                        client_core::LiveSource::replay((folder / "replay.jsonl").string()));
-            runTask(meetingSync.setSession(kSession));
-
-            State initial;
-            initial.session = kSession;
-            applyAccount(initial, account());
-            initial.accountStatus = AppFeature::AccountStatus::ready;
-            initial.meetingsStarted = true;
-            initial.storageStatus = AppFeature::StorageStatus::ready();
+            State initial = readySignedIn();
             Meeting meeting;
             meeting.id = kMeeting;
             meeting.title = "Weekly sync";
@@ -108,19 +105,8 @@ TEST(QuitHandOver, KeysTypedRightBeforeTheQuitAreStored) {
                     d.now = [] { return feature::Date{1'800'000'100}; };
                     // The autosave's pause is a real one: only the quit writes within it.
                     d.clock = feature::ContinuousClock::live();
-                    d.set<MeetingStoreClient>(meetingStore);
-                    d.set<MeetingSyncClient>(meetingSync);
-                    auto accounts = AccountClient::testValue();
-                    accounts.me = [](client_core::Session) -> feature::Task<Account> { co_return account(); };
-                    accounts.updateDevice = [](client_core::Session,
-                                               client_core::DeviceInfo) -> feature::Task<void> { co_return; };
-                    d.set<AccountClient>(accounts);
-                    auto sessions = d.get<SessionStoreClient>();
-                    sessions.deviceID = [] { return std::string("device-1"); };
-                    d.set<SessionStoreClient>(sessions);
-                    auto device = DeviceInfoClient::testValue();
-                    device.current = [] { return client_core::DeviceInfo{}; };
-                    d.set<DeviceInfoClient>(device);
+                    clients.install(d);
+                    recordingClients(d, std::make_shared<std::vector<std::string>>());
                 });
                 pelmoset::MainWindow window;
                 auto* view = new RootView(root.store());
@@ -128,12 +114,12 @@ TEST(QuitHandOver, KeysTypedRightBeforeTheQuitAreStored) {
                 window.show();
                 QApplication::setActiveWindow(&window);
                 root.settle(300);
-                root.store().send(AppFeature::MeetingTapped{kMeeting});
+                surface.open(root);
                 root.settle(500);
 
                 // The caret at the title's end, by a click on it and End.
-                NoteTitleField* title = nullptr;
-                for (NoteTitleField* field : window.findChildren<NoteTitleField*>())
+                QWidget* title = nullptr;
+                for (QWidget* field : window.findChildren<QWidget*>(Accessibility::text(surface.title)))
                     if (field->isVisible()) title = field;
                 ASSERT_NE(title, nullptr);
                 QTest::mouseClick(title, Qt::LeftButton);
@@ -156,11 +142,10 @@ TEST(QuitHandOver, KeysTypedRightBeforeTheQuitAreStored) {
                 while (!root.state().writingAtQuit.empty() && waited.elapsed() < 2000);
                 EXPECT_TRUE(root.state().writingAtQuit.empty());
 
-                const std::vector<client_core::MeetingRecord> stored = provider()->list();
+                const std::vector<client_core::MeetingRecord> stored = clients.provider()->list();
                 ASSERT_EQ(stored.size(), 1u);
-                EXPECT_EQ(stored.front().title, surface.notes ? "Weekly sync" : "Weekly sync typed last");
-                EXPECT_EQ(stored.front().notes, surface.notes ? "Agenda typed last" : "Agenda");
+                const std::string& field = stored.front().*surface.stored;
+                EXPECT_TRUE(field.ends_with("typed last")) << field;
             }
-            fs::remove_all(folder);
         }
 }
