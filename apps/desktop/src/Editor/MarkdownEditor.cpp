@@ -11,6 +11,7 @@
 #include <tessaline/extension_registry.hpp>
 #include <tessaline/render/attribute_runs.hpp>
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPointer>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -174,6 +176,15 @@ EditorProps MarkdownEditor::props(const Inputs& inputs, double margin) {
         view.setAccessibleName(Texts::tr("Notes"));
     };
     return p;
+}
+
+void MarkdownEditor::handOverTyping() {
+    // A write re-renders its page, which may let editors go meanwhile.
+    std::vector<QPointer<tessaline::MarkdownTextView>> views;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* editor = qobject_cast<MarkdownEditor*>(widget)) views.emplace_back(editor->textView());
+    for (const QPointer<tessaline::MarkdownTextView>& view : views)
+        if (view) view->coordinator().handOverTextBindingWrites();
 }
 
 MarkdownEditor::MarkdownEditor(Inputs inputs, QWidget* parent)

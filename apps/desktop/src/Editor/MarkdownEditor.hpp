@@ -45,6 +45,9 @@ class MarkdownEditor : public QWidget {
     static double defaultMargin();
     static tessaline::EditorConfiguration editorConfiguration(double margin);
     static EditorProps props(const Inputs& inputs, double margin);
+    // Every editor's typing not yet written to its text binding is written now, the newest text of each:
+    // the quit's look before it takes the edits that wait.
+    static void handOverTyping();
 
   private:
     void applyProps();

@@ -99,7 +99,7 @@ Application::Application(std::unique_ptr<SingleInstance> instance)
 Application::~Application() {
     // A teardown without the application's quit (an embedding test) writes the edits as a quit does.
     ProcessSignals::disarm();
-    if (!quitting_) store_.send(AppFeature::WillTerminate{});
+    if (!quitting_) sendWillTerminate(store_.view());
     writePendingEdits();
     window_.hide();
     statusItem_.reset();
@@ -172,7 +172,7 @@ void Application::start() {
     // A lost X connection ends the process from inside the main loop: the edits are written first.
     ProcessSignals::writeOnLostDisplay({[this] {
                                             quitting_ = true;
-                                            store_.send(AppFeature::WillTerminate{});
+                                            sendWillTerminate(store_.view());
                                         },
                                         [this] { return store_.state().writingAtQuit.empty(); },
                                         kQuitWriteWait});

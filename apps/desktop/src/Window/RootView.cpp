@@ -15,6 +15,7 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/TypingFocus.hpp"
+#include "Editor/MarkdownEditor.hpp"
 #include "Home/HomePages.hpp"
 #include "Meetings/MeetingNotesView.hpp"
 #include "Permissions/OnboardingViews.hpp"
@@ -692,7 +693,12 @@ void RootView::observeApplication() {
         else
             store_.send(AppFeature::AppResignedActive{});
     });
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { store_.send(AppFeature::WillTerminate{}); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { sendWillTerminate(store_); });
+}
+
+void sendWillTerminate(const RootViewStore& store) {
+    MarkdownEditor::handOverTyping();
+    store.send(AppFeature::WillTerminate{});
 }
 
 void connectWindow(pelmoset::MainWindow& window, const RootViewStore& store) {

@@ -127,3 +127,7 @@ class RootView : public QWidget {
 
 // The window's commands and URL handler on the root store: "New note" follows `canStartNote`.
 void connectWindow(pelmoset::MainWindow& window, const RootViewStore& store);
+
+// Tells the store that the application quits, once every editor has handed over what it took in: the
+// store then holds every key typed when it takes the edits to write.
+void sendWillTerminate(const RootViewStore& store);

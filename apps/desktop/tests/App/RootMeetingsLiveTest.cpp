@@ -75,12 +75,7 @@ struct LiveDesk {
     ~LiveDesk() { std::filesystem::remove_all(root); }
 
     std::unique_ptr<Store> store() {
-        State initial;
-        initial.session = kSession;
-        applyAccount(initial, account());
-        initial.accountStatus = AppFeature::AccountStatus::ready;
-        initial.meetingsStarted = true;
-        initial.storageStatus = AppFeature::StorageStatus::ready();
+        State initial = readySignedIn();
         auto made = std::make_unique<Store>(initial, AppFeature{}, [this](feature::DependencyValues& d) {
             d.now = [now = now] { return *now; };
             if (clock) d.clock = clock;

@@ -2,31 +2,25 @@
 // back control, a second page over it and the path cleared by the sidebar. The root store runs its reducer in the
 // main window; the sync client is the live one, with a session, over the core and a local stand-in of the
 // Core API, so what is checked is the client's word to the core.
+#include "LiveMeetingClients.hpp"
 #include "ReducingRootStore.hpp"
 #include "RootFixture.hpp"
 
-#include "RunTask.hpp"
 #include "Base/Log.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Window/MainWindow.hpp"
 #include "Window/RootView.hpp"
-#include "support/core_api_fake.hpp"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 using namespace rootfixture;
-using client_core::testing::CoreApiFake;
-using client_core::testing::Reply;
 
 namespace {
 
@@ -58,7 +52,6 @@ void back(viewfix::ReducingRootStore& root) {
 }  // namespace
 
 TEST(RootMeetingsFollow, EveryMeetingPageThatGoesStopsFollowingItsMeeting) {
-    namespace fs = std::filesystem;
     struct Row {
         const char* name;
         std::vector<QUuid> opened;                      // the pages opened, one over the other
@@ -79,45 +72,16 @@ TEST(RootMeetingsFollow, EveryMeetingPageThatGoesStopsFollowingItsMeeting) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        char pattern[] = "/tmp/pelmoset-root-follow-XXXXXX";
-        const fs::path folder = ::mkdtemp(pattern);
-        std::ofstream(folder / "replay.jsonl").close();  // a live source that hears nothing
-        CoreApiFake core;
-        core.on("GET", "/health",
-                Reply::json(200, R"({"min_client_version":"0.1.0","modules":{"meetings":"ok"}})"));
-        const StoreProvider provider = MeetingStoreClient::makeStoreProvider([folder] { return folder; });
-        const MeetingStoreClient meetingStore = MeetingStoreClient::live(provider);
-        const MeetingSyncClient meetingSync = MeetingSyncClient::live(
-            provider, core.base_url(), client_core::LiveSource::replay((folder / "replay.jsonl").string()));
-        runTask(meetingSync.setSession(kSession));
+        LiveMeetingClients clients;
         Log::Capture log;
 
-        State initial;
-        initial.session = kSession;
-        applyAccount(initial, account());
-        initial.accountStatus = AppFeature::AccountStatus::ready;
-        initial.meetingsStarted = true;
-        initial.storageStatus = AppFeature::StorageStatus::ready();
+        State initial = readySignedIn();
         initial.meetings.append(meeting(kFirst, "Weekly sync"));
         initial.meetings.append(meeting(kSecond, "Budget review"));
         {
             viewfix::ReducingRootStore root(initial, [&](feature::DependencyValues& d) {
                 d.now = [] { return feature::Date{1'800'000'100}; };
-                d.set<MeetingStoreClient>(meetingStore);
-                d.set<MeetingSyncClient>(meetingSync);
-                // The account's check once the server answers: the signed-in account, as it was.
-                auto accounts = AccountClient::testValue();
-                accounts.me = [](client_core::Session) -> feature::Task<Account> { co_return account(); };
-                accounts.updateDevice = [](client_core::Session, client_core::DeviceInfo) -> feature::Task<void> {
-                    co_return;
-                };
-                d.set<AccountClient>(accounts);
-                auto sessions = d.get<SessionStoreClient>();
-                sessions.deviceID = [] { return std::string("device-1"); };
-                d.set<SessionStoreClient>(sessions);
-                auto device = DeviceInfoClient::testValue();
-                device.current = [] { return client_core::DeviceInfo{}; };
-                d.set<DeviceInfoClient>(device);
+                clients.install(d);
             });
             pelmoset::MainWindow window;
             auto* view = new RootView(root.store());
@@ -149,6 +113,5 @@ TEST(RootMeetingsFollow, EveryMeetingPageThatGoesStopsFollowingItsMeeting) {
             root.settle(500);
             EXPECT_EQ(told(log, "watching", kFirst), before + 1);
         }
-        fs::remove_all(folder);
     }
 }

@@ -1,6 +1,8 @@
 // The change cycle, the change reports to the host and the undo history per document.
 #include "editor_session.hpp"
 
+#include <functional>
+
 namespace tessaline {
 namespace {
 
@@ -207,6 +209,52 @@ TEST(EditorBuffer, TextBindingWritesEachChangeWithItsOwnText) {
         if (!c.reloadBeforeTheWrites && !c.rawSource) {
             EXPECT_EQ(s.coordinator.lastComputedStorage(), s.buffer.text()) << c.name;
         }
+    }
+}
+
+// The writes still queued, made at once: the newest text of the document shown, written before the turn
+// that would have made them, which then writes nothing more; a write made in a document left is dropped.
+TEST(EditorBuffer, AHandOverWritesTheNewestQueuedTextAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(Session&)> type;
+        std::vector<QString> writes;
+    };
+    const std::vector<Case> cases = {
+        {"two keys in one turn",
+         [](Session& s) {
+             s.typeText(QStringLiteral("x"));
+             s.typeText(QStringLiteral("y"));
+         },
+         {QStringLiteral("abxy")}},
+        {"nothing typed", [](Session&) {}, {}},
+        {"typed, then another document shown",
+         [](Session& s) {
+             s.typeText(QStringLiteral("x"));
+             s.coordinator.documentId = QStringLiteral("b");
+         },
+         {}},
+        {"typed in a document left and in the one shown",
+         [](Session& s) {
+             s.typeText(QStringLiteral("x"));
+             s.coordinator.documentId = QStringLiteral("b");
+             s.typeText(QStringLiteral("z"));
+         },
+         {QStringLiteral("abxz")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        std::vector<QString> writes;
+        s.coordinator.onTextBindingWrite = [&](const QString& t) { writes.push_back(t); };
+        s.coordinator.documentId = QStringLiteral("a");
+        s.load(QStringLiteral("ab|"));
+        c.type(s);
+        s.coordinator.handOverTextBindingWrites();
+        EXPECT_EQ(writes, c.writes);
+        if (!c.writes.empty()) EXPECT_EQ(s.coordinator.lastSyncedText(), c.writes.back());
+        Session::drain();
+        EXPECT_EQ(writes, c.writes);
     }
 }
 

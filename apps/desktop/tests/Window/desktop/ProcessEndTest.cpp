@@ -58,11 +58,15 @@ struct Helper {
     }
 };
 
-QString run(const QProcessEnvironment& environment, const QStringList& arguments) {
+// xdotool's answer. A tool still running at `boundMs` is a failure, not a shorter run: the keys it had
+// not sent yet would count as keys the program lost.
+QString run(const QProcessEnvironment& environment, const QStringList& arguments, int boundMs = 10000) {
     QProcess tool;
     tool.setProcessEnvironment(environment);
     tool.start(QStringLiteral("xdotool"), arguments);
-    tool.waitForFinished(10000);
+    if (!tool.waitForFinished(boundMs))
+        ADD_FAILURE() << "xdotool " << arguments.join(QLatin1Char(' ')).left(60).toStdString()
+                      << " still ran after " << boundMs << " ms";
     return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
 }
 
@@ -178,9 +182,10 @@ void typeThenEnd(Ending ending, const Typing& typing = {}) {
     run(environment, {QStringLiteral("type"), QStringLiteral("--delay"), delay, typing.title});
     run(environment, {QStringLiteral("key"), QStringLiteral("Return")});
     // A question on the same connection after the keys: once answered, the X server has made every key an
-    // event for the program.
+    // event for the program. It is waited for as long as its typing takes, with room for a loaded machine.
     run(environment,
-        {QStringLiteral("type"), QStringLiteral("--delay"), delay, typing.notes, QStringLiteral("getmouselocation")});
+        {QStringLiteral("type"), QStringLiteral("--delay"), delay, typing.notes, QStringLiteral("getmouselocation")},
+        10000 + 4 * typing.delayMs * static_cast<int>(typing.notes.size()));
 
     // The keys have reached the program (the X server takes its connection's unread events with it), and
     // the note's save, a second after the last edit, has not come yet.
@@ -221,19 +226,16 @@ TEST(ProcessEnd, SighupAloneWritesWhatWasJustTyped) {
     typeThenEnd({Ending::Target::program, SIGHUP, "SIGHUP"});
 }
 
-// A long paragraph typed at 125 keys a second, then the quit a moment after the last key: every key the
-// program had received is in the note it stores. Off until the quit keeps them: 1,510 keys are kept, but in
-// a debug build 3,000 keys at this rate end with the last quarter missing. No key is left for the quit's
-// drain then; the note stored is a prefix of what was typed, so the store's copy of the text falls behind
-// the editor's during the backlog.
-TEST(ProcessEnd, DISABLED_AQuitAfterFastTypingKeepsEveryKeyReceived) {
+// A paragraph of 3,000 keys typed a key every 8 ms, about 20 s of typing, then the quit a moment after the
+// last key: every key the program had received is in the note it stores.
+TEST(ProcessEnd, AQuitAfterFastTypingKeepsEveryKeyReceived) {
     Typing fast;
     fast.title = QStringLiteral("Fast typing");
     fast.notes.clear();
     const QStringList words = {QStringLiteral("the"),     QStringLiteral("quarterly"), QStringLiteral("plan"),
                                QStringLiteral("moves"),   QStringLiteral("forward"),   QStringLiteral("once"),
                                QStringLiteral("everyone"), QStringLiteral("agrees")};
-    for (int n = 0; fast.notes.size() < 1500; ++n)
+    for (int n = 0; fast.notes.size() < 3000; ++n)
         fast.notes += words[n % words.size()] + QString::number(n) + QLatin1Char(' ');
     fast.notes += QStringLiteral("last");
     fast.delayMs = 8;

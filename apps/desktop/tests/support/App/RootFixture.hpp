@@ -34,6 +34,8 @@ inline const client_core::Session kSession{"session-1", "device-1"};
 client_core::LocalAccount cachedAccount();
 Team personalTeam();
 Account account();
+// A launch signed in with `kSession` and `account()`, the account and the store ready, the meetings begun.
+State readySignedIn();
 
 template <class T>
 std::shared_ptr<feature::AsyncStream<T>> ended() {

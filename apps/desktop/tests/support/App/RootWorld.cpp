@@ -20,6 +20,16 @@ Account account() {
     return a;
 }
 
+State readySignedIn() {
+    State initial;
+    initial.session = kSession;
+    applyAccount(initial, account());
+    initial.accountStatus = AppFeature::AccountStatus::ready;
+    initial.meetingsStarted = true;
+    initial.storageStatus = AppFeature::StorageStatus::ready();
+    return initial;
+}
+
 void recordingClients(feature::DependencyValues& d, std::shared_ptr<std::vector<std::string>> log) {
     auto capture = AudioCaptureClient::testValue();
     capture.start = [log](QUuid, std::uint64_t) {

@@ -940,24 +940,42 @@ void NativeTextViewCoordinator::keepHeldRevisions() {
     };
     hold(synced_);
     hold(stored_);
-    for (const auto& [serial, write] : pendingWrites_) hold(write);
+    for (const auto& [serial, write] : pendingWrites_) hold(write.text);
     buffer_.keepEditsSince(oldest);
 }
 
 void NativeTextViewCoordinator::queueTextBindingWrite(const HeldText& storage) {
     const std::uint64_t serial = nextWrite_++;
-    pendingWrites_.emplace(serial, storage);
-    QTimer::singleShot(0, &context_, [this, id = documentId, serial] {
-        auto write = pendingWrites_.extract(serial);
-        if (write.empty()) return;
-        if (id != documentId) {  // the host switched documents meanwhile
-            keepHeldRevisions();
-            return;
-        }
-        synced_ = std::move(write.mapped());
+    pendingWrites_.emplace(serial, QueuedWrite{storage, documentId});
+    QTimer::singleShot(0, &context_, [this, serial] { deliverTextBindingWrite(serial); });
+}
+
+void NativeTextViewCoordinator::deliverTextBindingWrite(std::uint64_t serial) {
+    auto write = pendingWrites_.extract(serial);
+    if (write.empty()) return;
+    if (write.mapped().document != documentId) {  // the host switched documents meanwhile
         keepHeldRevisions();
-        if (onTextBindingWrite) onTextBindingWrite(textOf(synced_));
-    });
+        return;
+    }
+    synced_ = std::move(write.mapped().text);
+    keepHeldRevisions();
+    if (onTextBindingWrite) onTextBindingWrite(textOf(synced_));
+}
+
+// The newest write made in the document shown stands for the ones before it; those made in a document
+// left are dropped, as their queued turns would drop them.
+void NativeTextViewCoordinator::handOverTextBindingWrites() {
+    std::optional<std::uint64_t> newest;
+    for (const auto& [serial, write] : pendingWrites_)
+        if (write.document == documentId) newest = serial;
+    if (!newest) {
+        pendingWrites_.clear();
+        keepHeldRevisions();
+        return;
+    }
+    for (auto at = pendingWrites_.begin(); at != pendingWrites_.end();)
+        at = at->first == *newest ? std::next(at) : pendingWrites_.erase(at);
+    deliverTextBindingWrite(*newest);
 }
 
 void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
@@ -1448,7 +1466,7 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
     }
     // The writes still queued keep the texts they were queued with.
     for (auto& [serial, write] : pendingWrites_)
-        if (!write.own) write.own = textOf(write);
+        if (!write.text.own) write.text.own = textOf(write.text);
     // A long document comes in slices, parsed whole on a worker meanwhile.
     const bool staged = !rawSource() && display.size() > backgroundParseUnits;
     const qsizetype loaded = staged ? sliceEnd(display, 0, loadSliceUnits) : display.size();

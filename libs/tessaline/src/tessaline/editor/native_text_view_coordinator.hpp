@@ -189,8 +189,10 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     std::function<void(const std::optional<InlineSelectionState>&)> onInlineSelectionChange;
     std::function<void(const QRectF&)> onCaretRectChange;
     std::function<bool(InlinePreviewKey)> onInlinePreviewKey;
-    // The host's text binding: every write of the stored text.
+    // The host's text binding: every write of the stored text. The writes are queued behind the edit that
+    // made them; `handOverTextBindingWrites` makes the queued ones now, in order (a quit's last look).
     std::function<void(const QString&)> onTextBindingWrite;
+    void handOverTextBindingWrites();
     std::function<void(bool)> onWikiLinkActiveChange;
     bool isWikiLinkActive = false;
     bool isImageEmbedActive = false;
@@ -468,6 +470,7 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     // Tells the buffer the oldest revision still held, so that it keeps the edits since.
     void keepHeldRevisions();
     void queueTextBindingWrite(const HeldText& text);
+    void deliverTextBindingWrite(std::uint64_t serial);
     void postSelectionState();
     bool outdentListLine();
     // The indentation and marker of the nested list item whose line holds `location`, from the line's start
@@ -510,11 +513,15 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     std::map<QString, std::pair<Range, QString>> leftSelections_;
 
     // The text exchange with the host: the text last written, the stored form and its length, and the
-    // writes queued by serial.
+    // writes queued by serial, each with the document it was made in.
+    struct QueuedWrite {
+        HeldText text;
+        std::optional<QString> document;
+    };
     HeldText synced_;
     HeldText stored_{QString(), 0};
     qsizetype storedLength_ = 0;
-    std::map<std::uint64_t, HeldText> pendingWrites_;
+    std::map<std::uint64_t, QueuedWrite> pendingWrites_;
     std::uint64_t nextWrite_ = 0;
     // The stored form equals the shown text (no wiki link carries an id).
     bool storageIsDisplay_ = false;
