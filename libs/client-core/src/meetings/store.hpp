@@ -127,6 +127,8 @@ class MeetingStore {
     StoreResult<std::optional<std::string>> check_integrity();
     // The path the damaged file was kept under when the store set it aside; none otherwise.
     StoreResult<std::optional<std::string>> kept_damaged_file();
+    // Frees the pages the connection keeps cached from earlier reads, for a caller going idle.
+    StoreResult<void> release_memory();
     // The meetings this open ended because a previous run left them recording (a crash, a forced quit),
     // in the order they were started; their pages can say that the recording was cut short.
     const std::vector<std::string>& ended_at_open() const { return ended_at_open_; }

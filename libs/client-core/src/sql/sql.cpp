@@ -269,7 +269,13 @@ std::vector<std::string> Connection::quick_check() {
     std::vector<std::string> problems;
     for (auto& [line] : load<decode::Text>({"PRAGMA quick_check", {}}))
         if (line != "ok") problems.push_back(std::move(line));
+    // The check read every page of the file: none of them is wanted again soon.
+    release_memory();
     return problems;
+}
+
+void Connection::release_memory() {
+    sqlite3_db_release_memory(db_);
 }
 
 std::vector<std::string> Connection::run_migrations(std::span<const Migration> migrations) {

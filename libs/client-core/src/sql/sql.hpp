@@ -338,6 +338,8 @@ public:
     // The problems "PRAGMA quick_check" finds; empty for a sound file. Throws Error when the file cannot be
     // read at all.
     std::vector<std::string> quick_check();
+    // Frees the cached pages no statement holds: what a read of many pages leaves behind once it is done.
+    void release_memory();
 
     // Runs `gate` once, before the first statement that may change the file is bound (and forgets it); an
     // exception it throws stops that statement. None clears it.
