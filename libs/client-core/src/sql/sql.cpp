@@ -77,6 +77,8 @@ sqlite3* open_handle(const std::string& name, int flags) {
         throw Error(message, rc);
     }
     sqlite3_extended_result_codes(db, 1);
+    const std::string cache = "PRAGMA cache_size = -" + std::to_string(Connection::kPageCacheKiB);
+    sqlite3_exec(db, cache.c_str(), nullptr, nullptr, nullptr);
     return db;
 }
 

@@ -242,6 +242,10 @@ public:
     // for one use and never kept: each distinct count would otherwise hold its own large program.
     static constexpr int kMaxCachedPlaceholders = 64;
 
+    // The most the connection keeps of the file's pages between reads, in KiB. The file's pages stay in the
+    // system's cache anyway; this holds the tables' and indexes' upper levels, not a scan of every row.
+    static constexpr int kPageCacheKiB = 512;
+
     // How long a statement waits for another connection's lock before it fails with "database is locked".
     static constexpr int kBusyTimeoutMs = 5000;
 
