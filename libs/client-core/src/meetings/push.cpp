@@ -59,7 +59,7 @@ StoreResult<std::vector<MeetingRecord>> MeetingStore::ends_to_send() {
     });
 }
 
-StoreResult<std::vector<MeetingRecord>> MeetingStore::ends_to_send(const std::optional<EndsPage>& after,
+StoreResult<std::vector<MeetingRecord>> MeetingStore::ends_to_send(const std::optional<PageAfter>& after,
                                                                    std::uint32_t limit) {
     return with_connection([&](sql::Connection& db) -> StoreResult<std::vector<MeetingRecord>> {
         std::vector<Row> rows;
@@ -97,6 +97,23 @@ StoreResult<std::vector<NotesToSend>> MeetingStore::pending_notes() {
              db.load<d::Text, d::Text, d::Text, d::I64, d::I64>(st::pending_notes()))
             out.push_back({std::move(id), std::move(title), std::move(notes), stamp, version});
         return out;
+    });
+}
+
+StoreResult<MeetingStore::NotesPage> MeetingStore::pending_notes(const std::optional<PageAfter>& after,
+                                                                 std::uint32_t limit) {
+    return with_connection([&](sql::Connection& db) -> StoreResult<NotesPage> {
+        NotesPage page;
+        std::optional<std::pair<std::int64_t, std::string_view>> key;
+        if (after) key.emplace(after->started_at_ms, after->id);
+        std::int64_t last_start = 0;
+        for (auto& [id, title, notes, stamp, version, started] :
+             db.load<d::Text, d::Text, d::Text, d::I64, d::I64, d::I64>(st::pending_notes_page(key, limit))) {
+            last_start = started;
+            page.notes.push_back({std::move(id), std::move(title), std::move(notes), stamp, version});
+        }
+        if (page.notes.size() == limit && limit > 0) page.next = PageAfter{last_start, page.notes.back().id};
+        return page;
     });
 }
 

@@ -331,12 +331,33 @@ Query ends_to_send_after(std::int64_t started_at_ms, std::string_view id, std::u
         .limit(limit);
 }
 
+namespace {
+
+Expr notes_to_send() {
+    return eq(m("notes_sync_state"), words::pending) &&
+           (eq(m("remote_open"), 1) || eq(m("sync_state"), words::synced));
+}
+
+}  // namespace
+
 Query pending_notes() {
     return select(items(kMeetings, {"id", "title", "notes", "notes_updated_at_ms", "notes_version"}))
         .from(kMeetings)
-        .where(eq(m("notes_sync_state"), words::pending) &&
-               (eq(m("remote_open"), 1) || eq(m("sync_state"), words::synced)))
+        .where(notes_to_send())
         .order_by({asc(m("started_at_ms"))});
+}
+
+Query pending_notes_page(std::optional<std::pair<std::int64_t, std::string_view>> after, std::uint32_t limit) {
+    Expr where = notes_to_send();
+    if (after)
+        where = where && (gt(m("started_at_ms"), after->first) ||
+                          (eq(m("started_at_ms"), after->first) && gt(m("id"), std::string(after->second))));
+    return select(items(kMeetings,
+                        {"id", "title", "notes", "notes_updated_at_ms", "notes_version", "started_at_ms"}))
+        .from(kMeetings)
+        .where(where)
+        .order_by({asc(m("started_at_ms")), asc(m("id"))})
+        .limit(limit);
 }
 
 Query pending_placements() {

@@ -47,6 +47,9 @@ Query ends_to_send();
 Query ends_to_send_first(std::uint32_t limit);
 Query ends_to_send_after(std::int64_t started_at_ms, std::string_view id, std::uint32_t limit);
 Query pending_notes();
+// The same a page at a time with their starts, by start and then identifier: the first `limit`, or those
+// after a start and id.
+Query pending_notes_page(std::optional<std::pair<std::int64_t, std::string_view>> after, std::uint32_t limit);
 Query pending_placements();
 Query pending_enhanced_edits();
 Query enhanced_notes_to_fetch(std::int64_t since_ms);

@@ -274,17 +274,23 @@ class MeetingStore {
     StoreResult<void> mark_start_conflicted(std::string_view id);
     StoreResult<void> count_sync_attempt(std::string_view id);
     StoreResult<std::vector<MeetingRecord>> ends_to_send();
-    // The same meetings a page at a time: at most `limit` of them, those after `after` (a start and an
-    // identifier of the last page) when given, in the order of starts and then identifiers.
-    struct EndsPage {
+    // A list read a page at a time: at most `limit` meetings, those after `after` (the start and the
+    // identifier of the last of the page before) when given, in the order of starts and then identifiers.
+    struct PageAfter {
         std::int64_t started_at_ms = 0;
         std::string id;
     };
-    StoreResult<std::vector<MeetingRecord>> ends_to_send(const std::optional<EndsPage>& after,
+    StoreResult<std::vector<MeetingRecord>> ends_to_send(const std::optional<PageAfter>& after,
                                                          std::uint32_t limit);
     StoreResult<std::optional<MeetingRecord>> meeting(std::string_view id);
     StoreResult<bool> end_sent(const MeetingRecord& meeting, EndOutcome outcome);
     StoreResult<std::vector<NotesToSend>> pending_notes();
+    // The same a page at a time (PageAfter); `next` is where the following page starts, none after the last.
+    struct NotesPage {
+        std::vector<NotesToSend> notes;
+        std::optional<PageAfter> next;
+    };
+    StoreResult<NotesPage> pending_notes(const std::optional<PageAfter>& after, std::uint32_t limit);
     StoreResult<bool> notes_sent(std::string_view id, std::int64_t updated_at_ms, std::int64_t base_version,
                                  std::int64_t new_version);
     // Takes the Core API's copy only while the notes still carry the edit time that was sent.

@@ -39,47 +39,55 @@ bool nothing_left_to_send(Shared& shared, const std::string& meeting_id) {
     return true;
 }
 
+// Sends one meeting's notes and settles the answer; an error only when the pass is to stop.
+StepResult push_note(Shared& shared, const Session& session, const meetings::NotesToSend& item) {
+    if (shared.given_up(Table::Notes, item.id)) return {};
+
+    const api::NotesEdit edit{item.title, item.notes, item.notes_version};
+    auto sent = shared.checked_call(
+        session, [&](const CoreApi& api, const Session& s) { return api.put_notes(s, item.id, edit); });
+    if (!sent) {
+        const CoreApiError& error = sent.error();
+        if (error.kind() == Kind::SessionChanged) return utils::Err{error};
+        logging::warn(kLogTarget, "could not send notes", {{"meeting_id", item.id}, {"error", api::debug_text(error)}});
+        shared.record_failure(Table::Notes, "meeting", item.id);
+        if (hands_up_server_errors(error)) return utils::Err{error};
+        return {};
+    }
+
+    if (const auto* done = std::get_if<api::NotesSent>(&*sent)) {
+        logging::debug(kLogTarget, "notes sent", {{"meeting_id", item.id}, {"version", done->notes_version}});
+        notes_taken(shared, item, done->notes_version);
+        return {};
+    }
+
+    const meetings::NotesCopy& copy = feature::getOfTwo<api::NotesStored>(*sent).notes;
+    if (copy.title == item.title && copy.notes == item.notes) {
+        notes_taken(shared, item, copy.notes_version);
+        return {};
+    }
+    auto replaced = shared.store->replace_notes_from_core(item.id, item.notes_updated_at_ms, copy);
+    if (replaced && *replaced) {
+        logging::info(kLogTarget, "notes conflicted; the core api's version replaced the local edit",
+                      {{"meeting_id", item.id}});
+        shared.listener->notes_conflicted(item.id, copy.last_edited_by, copy.last_edited_by_name);
+    }
+    return {};
+}
+
 }  // namespace
 
 StepResult push_notes(Shared& shared, const Session& session) {
-    auto pending = shared.store->pending_notes();
-    if (!pending) return {};
-
-    for (const meetings::NotesToSend& item : *pending) {
-        if (shared.given_up(Table::Notes, item.id)) continue;
-
-        const api::NotesEdit edit{item.title, item.notes, item.notes_version};
-        auto sent = shared.checked_call(
-            session, [&](const CoreApi& api, const Session& s) { return api.put_notes(s, item.id, edit); });
-        if (!sent) {
-            const CoreApiError& error = sent.error();
-            if (error.kind() == Kind::SessionChanged) return utils::Err{error};
-            logging::warn(kLogTarget, "could not send notes",
-                          {{"meeting_id", item.id}, {"error", api::debug_text(error)}});
-            shared.record_failure(Table::Notes, "meeting", item.id);
-            if (hands_up_server_errors(error)) return utils::Err{error};
-            continue;
-        }
-
-        if (const auto* done = std::get_if<api::NotesSent>(&*sent)) {
-            logging::debug(kLogTarget, "notes sent",
-                           {{"meeting_id", item.id}, {"version", done->notes_version}});
-            notes_taken(shared, item, done->notes_version);
-            continue;
-        }
-
-        const meetings::NotesCopy& copy = feature::getOfTwo<api::NotesStored>(*sent).notes;
-        if (copy.title == item.title && copy.notes == item.notes) {
-            notes_taken(shared, item, copy.notes_version);
-            continue;
-        }
-        auto replaced = shared.store->replace_notes_from_core(item.id, item.notes_updated_at_ms, copy);
-        if (replaced && *replaced) {
-            logging::info(kLogTarget, "notes conflicted; the core api's version replaced the local edit",
-                          {{"meeting_id", item.id}});
-            shared.listener->notes_conflicted(item.id, copy.last_edited_by, copy.last_edited_by_name);
-        }
-    }
+    // A page at a time: a long backlog of notes is never held whole.
+    constexpr std::uint32_t kPage = 64;
+    std::optional<meetings::MeetingStore::PageAfter> after;
+    do {
+        auto page = shared.store->pending_notes(after, kPage);
+        if (!page) return {};
+        for (const meetings::NotesToSend& item : page->notes)
+            if (StepResult sent = push_note(shared, session, item); !sent) return sent;
+        after = std::move(page->next);
+    } while (after);
     return {};
 }
 
