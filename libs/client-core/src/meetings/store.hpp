@@ -285,18 +285,25 @@ class MeetingStore {
     StoreResult<std::optional<MeetingRecord>> meeting(std::string_view id);
     StoreResult<bool> end_sent(const MeetingRecord& meeting, EndOutcome outcome);
     StoreResult<std::vector<NotesToSend>> pending_notes();
-    // The same a page at a time (PageAfter); `next` is where the following page starts, none after the last.
-    struct NotesPage {
-        std::vector<NotesToSend> notes;
+    // A page of a list read a page at a time (PageAfter); `next` is where the following page starts, none
+    // after the last.
+    template <typename Item>
+    struct Page {
+        std::vector<Item> items;
         std::optional<PageAfter> next;
     };
-    StoreResult<NotesPage> pending_notes(const std::optional<PageAfter>& after, std::uint32_t limit);
+    // The same a page at a time.
+    StoreResult<Page<NotesToSend>> pending_notes(const std::optional<PageAfter>& after, std::uint32_t limit);
     StoreResult<bool> notes_sent(std::string_view id, std::int64_t updated_at_ms, std::int64_t base_version,
                                  std::int64_t new_version);
     // Takes the Core API's copy only while the notes still carry the edit time that was sent.
     StoreResult<bool> replace_notes_from_core(std::string_view id, std::int64_t updated_at_ms,
                                               const NotesCopy& stored);
     StoreResult<std::vector<EnhancedEditToSend>> pending_enhanced_edits();
+    // Whether the meeting's notes or its AI-note edit are among those waiting to be sent.
+    StoreResult<bool> has_notes_or_edit_to_send(std::string_view id);
+    StoreResult<Page<EnhancedEditToSend>> pending_enhanced_edits(const std::optional<PageAfter>& after,
+                                                                 std::uint32_t limit);
     StoreResult<bool> enhanced_edit_sent(std::string_view id, std::int64_t updated_at_ms,
                                          std::int64_t base_version, std::int64_t new_version);
     StoreResult<bool> replace_enhanced_from_core(std::string_view id, std::int64_t updated_at_ms,

@@ -27,16 +27,8 @@ bool nothing_left_to_send(Shared& shared, const std::string& meeting_id) {
     if (!stopped || !*stopped) return false;
     if (end_must_wait(shared, meeting_id)) return false;
 
-    auto notes = shared.store->pending_notes();
-    if (!notes) return false;
-    for (const auto& item : *notes)
-        if (item.id == meeting_id) return false;
-
-    auto edits = shared.store->pending_enhanced_edits();
-    if (!edits) return false;
-    for (const auto& edit : *edits)
-        if (edit.id == meeting_id) return false;
-    return true;
+    auto waiting = shared.store->has_notes_or_edit_to_send(meeting_id);
+    return waiting && !*waiting;
 }
 
 // Sends one meeting's notes and settles the answer; an error only when the pass is to stop.
@@ -75,31 +67,37 @@ StepResult push_note(Shared& shared, const Session& session, const meetings::Not
     return {};
 }
 
-}  // namespace
-
-StepResult push_notes(Shared& shared, const Session& session) {
-    // A page at a time: a long backlog of notes is never held whole.
+// Sends what `read` lists a page at a time, each item with `send`: a long backlog is never held whole. A
+// list that cannot be read ends the pass quietly; an error of `send` ends it with the error.
+template <typename Read, typename Send>
+StepResult send_by_pages(Read&& read, Send&& send) {
     constexpr std::uint32_t kPage = 64;
     std::optional<meetings::MeetingStore::PageAfter> after;
     do {
-        auto page = shared.store->pending_notes(after, kPage);
+        auto page = read(after, kPage);
         if (!page) return {};
-        for (const meetings::NotesToSend& item : page->notes)
-            if (StepResult sent = push_note(shared, session, item); !sent) return sent;
+        for (const auto& item : page->items)
+            if (StepResult sent = send(item); !sent) return sent;
         after = std::move(page->next);
     } while (after);
     return {};
 }
 
-StepResult push_enhanced_edits(Shared& shared, const Session& session) {
-    auto pending = shared.store->pending_enhanced_edits();
-    if (!pending) return {};
+}  // namespace
 
-    for (const meetings::EnhancedEditToSend& edit : *pending) {
-        if (shared.given_up(Table::EnhancedEdits, edit.id)) continue;
-        if (StepResult result = push_enhanced_edit(shared, session, edit); !result) return result;
-    }
-    return {};
+StepResult push_notes(Shared& shared, const Session& session) {
+    return send_by_pages(
+        [&](const auto& after, std::uint32_t limit) { return shared.store->pending_notes(after, limit); },
+        [&](const meetings::NotesToSend& item) { return push_note(shared, session, item); });
+}
+
+StepResult push_enhanced_edits(Shared& shared, const Session& session) {
+    return send_by_pages(
+        [&](const auto& after, std::uint32_t limit) { return shared.store->pending_enhanced_edits(after, limit); },
+        [&](const meetings::EnhancedEditToSend& edit) -> StepResult {
+            if (shared.given_up(Table::EnhancedEdits, edit.id)) return {};
+            return push_enhanced_edit(shared, session, edit);
+        });
 }
 
 StepResult push_enhanced_edit(Shared& shared, const Session& session,
