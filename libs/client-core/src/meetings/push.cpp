@@ -11,6 +11,31 @@ namespace st = statements;
 namespace d = sql::decode;
 using utils::Err;
 
+namespace {
+
+// One page of a list: `load` hands each row it reads to `take` with the meeting's start; the page's `next`
+// is the last row's start and id when the page is full.
+template <typename Item, typename Load>
+StoreResult<MeetingStore::Page<Item>> read_page(MeetingStore& store,
+                                                const std::optional<MeetingStore::PageAfter>& after,
+                                                std::uint32_t limit, Load&& load) {
+    return store.with_connection([&](sql::Connection& db) -> StoreResult<MeetingStore::Page<Item>> {
+        MeetingStore::Page<Item> page;
+        st::PageKey key;
+        if (after) key.emplace(after->started_at_ms, after->id);
+        std::int64_t last = 0;
+        load(db, key, [&](std::int64_t started, Item item) {
+            last = started;
+            page.items.push_back(std::move(item));
+        });
+        if (limit > 0 && page.items.size() == limit)
+            page.next = MeetingStore::PageAfter{last, page.items.back().id};
+        return page;
+    });
+}
+
+}  // namespace
+
 StoreResult<std::vector<MeetingToOpen>> MeetingStore::meetings_to_open() {
     return with_connection([&](sql::Connection& db) -> StoreResult<std::vector<MeetingToOpen>> {
         std::vector<MeetingToOpen> out;
@@ -59,7 +84,7 @@ StoreResult<std::vector<MeetingRecord>> MeetingStore::ends_to_send() {
     });
 }
 
-StoreResult<std::vector<MeetingRecord>> MeetingStore::ends_to_send(const std::optional<EndsPage>& after,
+StoreResult<std::vector<MeetingRecord>> MeetingStore::ends_to_send(const std::optional<PageAfter>& after,
                                                                    std::uint32_t limit) {
     return with_connection([&](sql::Connection& db) -> StoreResult<std::vector<MeetingRecord>> {
         std::vector<Row> rows;
@@ -100,6 +125,15 @@ StoreResult<std::vector<NotesToSend>> MeetingStore::pending_notes() {
     });
 }
 
+StoreResult<MeetingStore::Page<NotesToSend>> MeetingStore::pending_notes(const std::optional<PageAfter>& after,
+                                                                         std::uint32_t limit) {
+    return read_page<NotesToSend>(*this, after, limit, [&](sql::Connection& db, const st::PageKey& key, auto take) {
+        for (auto& [id, title, notes, stamp, version, started] :
+             db.load<d::Text, d::Text, d::Text, d::I64, d::I64, d::I64>(st::pending_notes_page(key, limit)))
+            take(started, {std::move(id), std::move(title), std::move(notes), stamp, version});
+    });
+}
+
 StoreResult<bool> MeetingStore::notes_sent(std::string_view id, std::int64_t updated_at_ms,
                                            std::int64_t base_version, std::int64_t new_version) {
     return with_connection([&](sql::Connection& db) {
@@ -131,6 +165,21 @@ StoreResult<std::vector<EnhancedEditToSend>> MeetingStore::pending_enhanced_edit
              db.load<d::Text, d::OptText, d::I64, d::I64>(st::pending_enhanced_edits()))
             out.push_back({std::move(id), body.value_or(std::string()), stamp, version});
         return out;
+    });
+}
+
+StoreResult<MeetingStore::Page<EnhancedEditToSend>> MeetingStore::pending_enhanced_edits(
+    const std::optional<PageAfter>& after, std::uint32_t limit) {
+    return read_page<EnhancedEditToSend>(*this, after, limit, [&](sql::Connection& db, const st::PageKey& key, auto take) {
+        for (auto& [id, body, stamp, version, started] :
+             db.load<d::Text, d::OptText, d::I64, d::I64, d::I64>(st::pending_enhanced_edits_page(key, limit)))
+            take(started, {std::move(id), body.value_or(std::string()), stamp, version});
+    });
+}
+
+StoreResult<bool> MeetingStore::has_notes_or_edit_to_send(std::string_view id) {
+    return with_connection([&](sql::Connection& db) -> StoreResult<bool> {
+        return db.value<d::Bool>(st::has_notes_or_edit_to_send(id)).value_or(false);
     });
 }
 

@@ -331,12 +331,57 @@ Query ends_to_send_after(std::int64_t started_at_ms, std::string_view id, std::u
         .limit(limit);
 }
 
+namespace {
+
+Expr notes_to_send() {
+    return eq(m("notes_sync_state"), words::pending) &&
+           (eq(m("remote_open"), 1) || eq(m("sync_state"), words::synced));
+}
+
+}  // namespace
+
 Query pending_notes() {
     return select(items(kMeetings, {"id", "title", "notes", "notes_updated_at_ms", "notes_version"}))
         .from(kMeetings)
-        .where(eq(m("notes_sync_state"), words::pending) &&
-               (eq(m("remote_open"), 1) || eq(m("sync_state"), words::synced)))
+        .where(notes_to_send())
         .order_by({asc(m("started_at_ms"))});
+}
+
+namespace {
+
+// The page of `where` that follows `after` (a start and an id), by start and then identifier.
+Query page_of(std::initializer_list<std::string_view> columns, Expr where, const PageKey& after,
+              std::uint32_t limit) {
+    if (after)
+        where = where && (gt(m("started_at_ms"), after->first) ||
+                          (eq(m("started_at_ms"), after->first) && gt(m("id"), std::string(after->second))));
+    return select(items(kMeetings, columns))
+        .from(kMeetings)
+        .where(where)
+        .order_by({asc(m("started_at_ms")), asc(m("id"))})
+        .limit(limit);
+}
+
+Expr enhanced_edit_to_send() {
+    return (eq(m("enhanced_sync_state"), words::pending) && eq(m("sync_state"), words::synced)) &&
+           eq(m("enhanced_state"), words::ready);
+}
+
+}  // namespace
+
+Query has_notes_or_edit_to_send(std::string_view id) {
+    return select_exists(
+        select({m("id")}).from(kMeetings).where(the_meeting(id) && (notes_to_send() || enhanced_edit_to_send())));
+}
+
+Query pending_notes_page(const PageKey& after, std::uint32_t limit) {
+    return page_of({"id", "title", "notes", "notes_updated_at_ms", "notes_version", "started_at_ms"},
+                   notes_to_send(), after, limit);
+}
+
+Query pending_enhanced_edits_page(const PageKey& after, std::uint32_t limit) {
+    return page_of({"id", "enhanced_body", "enhanced_updated_at_ms", "enhanced_version", "started_at_ms"},
+                   enhanced_edit_to_send(), after, limit);
 }
 
 Query pending_placements() {
@@ -350,8 +395,7 @@ Query pending_placements() {
 Query pending_enhanced_edits() {
     return select(items(kMeetings, {"id", "enhanced_body", "enhanced_updated_at_ms", "enhanced_version"}))
         .from(kMeetings)
-        .where((eq(m("enhanced_sync_state"), words::pending) && eq(m("sync_state"), words::synced)) &&
-               eq(m("enhanced_state"), words::ready))
+        .where(enhanced_edit_to_send())
         .order_by({asc(m("started_at_ms"))});
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace client_core::meetings::statements {
@@ -47,8 +48,16 @@ Query ends_to_send();
 Query ends_to_send_first(std::uint32_t limit);
 Query ends_to_send_after(std::int64_t started_at_ms, std::string_view id, std::uint32_t limit);
 Query pending_notes();
+// The start and id of the last meeting of a page; none for the first page.
+using PageKey = std::optional<std::pair<std::int64_t, std::string_view>>;
+// The same a page at a time with their starts last, by start and then identifier: the first `limit`, or
+// those after the key.
+Query pending_notes_page(const PageKey& after, std::uint32_t limit);
 Query pending_placements();
 Query pending_enhanced_edits();
+// Whether the meeting's notes or its AI-note edit wait to be sent.
+Query has_notes_or_edit_to_send(std::string_view id);
+Query pending_enhanced_edits_page(const PageKey& after, std::uint32_t limit);
 Query enhanced_notes_to_fetch(std::int64_t since_ms);
 Query transcripts_to_fetch(std::int64_t since_ms);
 Query meeting_ids();

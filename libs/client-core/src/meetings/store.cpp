@@ -330,6 +330,13 @@ StoreResult<std::optional<std::string>> MeetingStore::check_integrity() {
     return std::exchange(newly_kept_, std::nullopt);
 }
 
+StoreResult<void> MeetingStore::release_memory() {
+    return with_connection([](sql::Connection& db) -> StoreResult<void> {
+        db.release_memory();
+        return {};
+    });
+}
+
 StoreResult<std::optional<std::string>> MeetingStore::kept_damaged_file() {
     auto held = connection();
     if (!held) return utils::Err{std::move(held).error()};

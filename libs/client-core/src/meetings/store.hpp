@@ -127,6 +127,8 @@ class MeetingStore {
     StoreResult<std::optional<std::string>> check_integrity();
     // The path the damaged file was kept under when the store set it aside; none otherwise.
     StoreResult<std::optional<std::string>> kept_damaged_file();
+    // Frees the pages the connection keeps cached from earlier reads, for a caller going idle.
+    StoreResult<void> release_memory();
     // The meetings this open ended because a previous run left them recording (a crash, a forced quit),
     // in the order they were started; their pages can say that the recording was cut short.
     const std::vector<std::string>& ended_at_open() const { return ended_at_open_; }
@@ -272,23 +274,36 @@ class MeetingStore {
     StoreResult<void> mark_start_conflicted(std::string_view id);
     StoreResult<void> count_sync_attempt(std::string_view id);
     StoreResult<std::vector<MeetingRecord>> ends_to_send();
-    // The same meetings a page at a time: at most `limit` of them, those after `after` (a start and an
-    // identifier of the last page) when given, in the order of starts and then identifiers.
-    struct EndsPage {
+    // A list read a page at a time: at most `limit` meetings, those after `after` (the start and the
+    // identifier of the last of the page before) when given, in the order of starts and then identifiers.
+    struct PageAfter {
         std::int64_t started_at_ms = 0;
         std::string id;
     };
-    StoreResult<std::vector<MeetingRecord>> ends_to_send(const std::optional<EndsPage>& after,
+    StoreResult<std::vector<MeetingRecord>> ends_to_send(const std::optional<PageAfter>& after,
                                                          std::uint32_t limit);
     StoreResult<std::optional<MeetingRecord>> meeting(std::string_view id);
     StoreResult<bool> end_sent(const MeetingRecord& meeting, EndOutcome outcome);
     StoreResult<std::vector<NotesToSend>> pending_notes();
+    // A page of a list read a page at a time (PageAfter); `next` is where the following page starts, none
+    // after the last.
+    template <typename Item>
+    struct Page {
+        std::vector<Item> items;
+        std::optional<PageAfter> next;
+    };
+    // The same a page at a time.
+    StoreResult<Page<NotesToSend>> pending_notes(const std::optional<PageAfter>& after, std::uint32_t limit);
     StoreResult<bool> notes_sent(std::string_view id, std::int64_t updated_at_ms, std::int64_t base_version,
                                  std::int64_t new_version);
     // Takes the Core API's copy only while the notes still carry the edit time that was sent.
     StoreResult<bool> replace_notes_from_core(std::string_view id, std::int64_t updated_at_ms,
                                               const NotesCopy& stored);
     StoreResult<std::vector<EnhancedEditToSend>> pending_enhanced_edits();
+    // Whether the meeting's notes or its AI-note edit are among those waiting to be sent.
+    StoreResult<bool> has_notes_or_edit_to_send(std::string_view id);
+    StoreResult<Page<EnhancedEditToSend>> pending_enhanced_edits(const std::optional<PageAfter>& after,
+                                                                 std::uint32_t limit);
     StoreResult<bool> enhanced_edit_sent(std::string_view id, std::int64_t updated_at_ms,
                                          std::int64_t base_version, std::int64_t new_version);
     StoreResult<bool> replace_enhanced_from_core(std::string_view id, std::int64_t updated_at_ms,

@@ -77,6 +77,8 @@ sqlite3* open_handle(const std::string& name, int flags) {
         throw Error(message, rc);
     }
     sqlite3_extended_result_codes(db, 1);
+    const std::string cache = "PRAGMA cache_size = -" + std::to_string(Connection::kPageCacheKiB);
+    sqlite3_exec(db, cache.c_str(), nullptr, nullptr, nullptr);
     return db;
 }
 
@@ -269,7 +271,13 @@ std::vector<std::string> Connection::quick_check() {
     std::vector<std::string> problems;
     for (auto& [line] : load<decode::Text>({"PRAGMA quick_check", {}}))
         if (line != "ok") problems.push_back(std::move(line));
+    // The check read every page of the file: none of them is wanted again soon.
+    release_memory();
     return problems;
+}
+
+void Connection::release_memory() {
+    sqlite3_db_release_memory(db_);
 }
 
 std::vector<std::string> Connection::run_migrations(std::span<const Migration> migrations) {

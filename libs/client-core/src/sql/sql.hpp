@@ -242,6 +242,10 @@ public:
     // for one use and never kept: each distinct count would otherwise hold its own large program.
     static constexpr int kMaxCachedPlaceholders = 64;
 
+    // The most the connection keeps of the file's pages between reads, in KiB. The file's pages stay in the
+    // system's cache anyway; this holds the tables' and indexes' upper levels, not a scan of every row.
+    static constexpr int kPageCacheKiB = 512;
+
     // How long a statement waits for another connection's lock before it fails with "database is locked".
     static constexpr int kBusyTimeoutMs = 5000;
 
@@ -338,6 +342,8 @@ public:
     // The problems "PRAGMA quick_check" finds; empty for a sound file. Throws Error when the file cannot be
     // read at all.
     std::vector<std::string> quick_check();
+    // Frees the cached pages no statement holds: what a read of many pages leaves behind once it is done.
+    void release_memory();
 
     // Runs `gate` once, before the first statement that may change the file is bound (and forgets it); an
     // exception it throws stops that statement. None clears it.

@@ -2,9 +2,11 @@
 #include "sql/sql.hpp"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <unistd.h>
 
@@ -151,6 +153,42 @@ TEST(Open, ErrorsCarryTheLibraryText) {
     auto conn = Connection::open(garbage.string());
     EXPECT_EQ(expect_error([&] { conn->run_migrations({}); }), "file is not a database");
     std::filesystem::remove_all(dir);
+}
+
+// What a connection keeps of the pages it read: a read of every row at most the bound, the integrity
+// check (which reads the whole file) none of them.
+TEST(PageCache, AWholeReadKeepsAtMostTheBoundAndTheIntegrityCheckNothing) {
+    const auto path =
+        std::filesystem::temp_directory_path() / ("pelmoset-sql-pages-" + std::to_string(::getpid()));
+    std::filesystem::remove(path);
+    {
+        auto conn = Connection::open(path.string());
+        conn->execute_batch(
+            "CREATE TABLE t (id INTEGER PRIMARY KEY, body TEXT);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "INSERT INTO t SELECT i, hex(randomblob(1024)) FROM n");
+        ASSERT_GT(std::filesystem::file_size(path), 4'000'000u);
+        const auto reopened = [&] { conn = Connection::open(path.string()); };
+        const struct {
+            const char* read;
+            std::function<void()> run;
+            int most;
+        } cases[] = {
+            {"every row", [&] { conn->value<d::I64>({"SELECT SUM(LENGTH(body)) FROM t", {}}); },
+             Connection::kPageCacheKiB * 1024 + 64 * 1024},
+            {"the integrity check", [&] { EXPECT_TRUE(conn->quick_check().empty()); }, 64 * 1024},
+        };
+        for (const auto& c : cases) {
+            reopened();
+            c.run();
+            int read = 0, used = 0, unused = 0;
+            sqlite3_db_status(conn->handle(), SQLITE_DBSTATUS_CACHE_MISS, &read, &unused, 0);
+            sqlite3_db_status(conn->handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &unused, 0);
+            EXPECT_GT(read, 900) << c.read << ": the pages were read";
+            EXPECT_LE(used, c.most) << c.read;
+        }
+    }
+    std::filesystem::remove(path);
 }
 
 // A statement text per batch size (IN lists, multi-row inserts) must not grow the cache without end.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -211,6 +212,31 @@ TEST_F(SyncNotesPass, AnEditMadeDuringTheSendStaysPendingAndGoesOutNext) {
     ASSERT_EQ(edits.size(), 2u);
     EXPECT_EQ(edits[1].notes, "newer");
     EXPECT_EQ(column(kM1, "notes_sync_state"), "synced");
+}
+
+// A backlog of many meetings' notes is read as the pass goes, not held whole from its start: notes edited
+// while the first ones are sent go out as they are now, in the same pass.
+TEST_F(SyncNotesPass, ALongBacklogIsReadAsItIsSentSoAnEditMeanwhileGoesOutInTheSamePass) {
+    raw().run(
+        {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+         "INSERT INTO meetings (id, title, started_at_ms, ended_at_ms, duration_ms, notes, sync_state, "
+         "capture_state, team_id, notes_sync_state, placement_sync_state, notes_updated_at_ms, notes_version) "
+         "SELECT printf('meeting-%05d', i), 'Weekly', 10000 + i, 70000 + i, 60000, 'as first read', 'synced', "
+         "'stopped', ?, 'pending', 'synced', 5000, 1 FROM n",
+         {std::string(kTeam)}});
+    const std::string last = "meeting-00300";
+    std::map<std::string, std::string> sent;
+    api().put_notes = [&](const api::Session&, const std::string& id,
+                          const api::NotesEdit& edit) -> NotesAnswer {
+        if (sent.empty()) update(last, "notes = 'edited meanwhile', notes_updated_at_ms = 6000");
+        sent[id] = edit.notes;
+        return api::NotesOutcome{api::NotesSent{edit.base_version + 1}};
+    };
+    ASSERT_TRUE(worker::push_notes(shared(), session));
+    EXPECT_EQ(sent.size(), 302u);
+    EXPECT_EQ(sent["meeting-00001"], "as first read");
+    EXPECT_EQ(sent[last], "edited meanwhile");
+    EXPECT_EQ(column(last, "notes_sync_state"), "synced");
 }
 
 TEST_F(SyncNotesPass, FiveFailuresGiveTheMeetingUpWhileOthersGoOn) {

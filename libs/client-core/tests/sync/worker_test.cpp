@@ -3,6 +3,8 @@
 #include "sync/worker/worker.hpp"
 #include "sync/fixture.hpp"
 
+#include <sqlite3.h>
+
 #include <deque>
 #include <future>
 #include <stdexcept>
@@ -388,6 +390,31 @@ TEST_F(SyncLoop, WhatEscapesACycleEndsOnlyTheThread) {
     EXPECT_EQ(failed[0].field("error"), "boom");
     // The operations still work.
     EXPECT_EQ(sync_->start_meeting(kM1, at_ms(1'700'000'000'000), kTeam), RemoteStatus::Unavailable);
+}
+
+// A cycle reads every meeting row for its lists; the loop that waits after it keeps none of the pages cached.
+TEST_F(SyncLoop, AWaitingLoopHoldsNoneOfTheStorePagesItsCycleRead) {
+    // 2,000 meetings of 2 KB notes: more pages than the connection's cache keeps (2 MB).
+    raw().run(
+        {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+         "INSERT INTO meetings (id, title, started_at_ms, ended_at_ms, duration_ms, notes, sync_state, "
+         "capture_state, team_id, notes_sync_state, placement_sync_state, enhanced_state, transcript_final) "
+         "SELECT printf('meeting-%05d', i), 'Standup', 1700000000000 - i * 3600000, "
+         "1700000060000 - i * 3600000, 60000, hex(randomblob(1024)), 'synced', 'stopped', ?, 'synced', "
+         "'synced', 'empty', 1 FROM n",
+         {std::string(kTeam)}});
+    start();
+    EXPECT_EQ(next_wait(), std::nullopt);
+    sync_->set_session(session);
+    EXPECT_EQ(next_wait(), 60s);
+
+    auto held = store().connection();
+    ASSERT_TRUE(held);
+    int read = 0, used = 0, unused = 0;
+    sqlite3_db_status((**held).handle(), SQLITE_DBSTATUS_CACHE_MISS, &read, &unused, 0);
+    sqlite3_db_status((**held).handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &unused, 0);
+    EXPECT_GT(read, 1'000) << "the cycle read the rows from the file";
+    EXPECT_LT(used, 256 * 1024);
 }
 
 // ----- Without the loop thread -----

@@ -27,71 +27,77 @@ bool nothing_left_to_send(Shared& shared, const std::string& meeting_id) {
     if (!stopped || !*stopped) return false;
     if (end_must_wait(shared, meeting_id)) return false;
 
-    auto notes = shared.store->pending_notes();
-    if (!notes) return false;
-    for (const auto& item : *notes)
-        if (item.id == meeting_id) return false;
+    auto waiting = shared.store->has_notes_or_edit_to_send(meeting_id);
+    return waiting && !*waiting;
+}
 
-    auto edits = shared.store->pending_enhanced_edits();
-    if (!edits) return false;
-    for (const auto& edit : *edits)
-        if (edit.id == meeting_id) return false;
-    return true;
+// Sends one meeting's notes and settles the answer; an error only when the pass is to stop.
+StepResult push_note(Shared& shared, const Session& session, const meetings::NotesToSend& item) {
+    if (shared.given_up(Table::Notes, item.id)) return {};
+
+    const api::NotesEdit edit{item.title, item.notes, item.notes_version};
+    auto sent = shared.checked_call(
+        session, [&](const CoreApi& api, const Session& s) { return api.put_notes(s, item.id, edit); });
+    if (!sent) {
+        const CoreApiError& error = sent.error();
+        if (error.kind() == Kind::SessionChanged) return utils::Err{error};
+        logging::warn(kLogTarget, "could not send notes", {{"meeting_id", item.id}, {"error", api::debug_text(error)}});
+        shared.record_failure(Table::Notes, "meeting", item.id);
+        if (hands_up_server_errors(error)) return utils::Err{error};
+        return {};
+    }
+
+    if (const auto* done = std::get_if<api::NotesSent>(&*sent)) {
+        logging::debug(kLogTarget, "notes sent", {{"meeting_id", item.id}, {"version", done->notes_version}});
+        notes_taken(shared, item, done->notes_version);
+        return {};
+    }
+
+    const meetings::NotesCopy& copy = feature::getOfTwo<api::NotesStored>(*sent).notes;
+    if (copy.title == item.title && copy.notes == item.notes) {
+        notes_taken(shared, item, copy.notes_version);
+        return {};
+    }
+    auto replaced = shared.store->replace_notes_from_core(item.id, item.notes_updated_at_ms, copy);
+    if (replaced && *replaced) {
+        logging::info(kLogTarget, "notes conflicted; the core api's version replaced the local edit",
+                      {{"meeting_id", item.id}});
+        shared.listener->notes_conflicted(item.id, copy.last_edited_by, copy.last_edited_by_name);
+    }
+    return {};
+}
+
+// Sends what `read` lists a page at a time, each item with `send`: a long backlog is never held whole. A
+// list that cannot be read ends the pass quietly; an error of `send` ends it with the error.
+template <typename Read, typename Send>
+StepResult send_by_pages(Read&& read, Send&& send) {
+    constexpr std::uint32_t kPage = 64;
+    std::optional<meetings::MeetingStore::PageAfter> after;
+    do {
+        auto page = read(after, kPage);
+        if (!page) return {};
+        for (const auto& item : page->items)
+            if (StepResult sent = send(item); !sent) return sent;
+        after = std::move(page->next);
+    } while (after);
+    return {};
 }
 
 }  // namespace
 
 StepResult push_notes(Shared& shared, const Session& session) {
-    auto pending = shared.store->pending_notes();
-    if (!pending) return {};
-
-    for (const meetings::NotesToSend& item : *pending) {
-        if (shared.given_up(Table::Notes, item.id)) continue;
-
-        const api::NotesEdit edit{item.title, item.notes, item.notes_version};
-        auto sent = shared.checked_call(
-            session, [&](const CoreApi& api, const Session& s) { return api.put_notes(s, item.id, edit); });
-        if (!sent) {
-            const CoreApiError& error = sent.error();
-            if (error.kind() == Kind::SessionChanged) return utils::Err{error};
-            logging::warn(kLogTarget, "could not send notes",
-                          {{"meeting_id", item.id}, {"error", api::debug_text(error)}});
-            shared.record_failure(Table::Notes, "meeting", item.id);
-            if (hands_up_server_errors(error)) return utils::Err{error};
-            continue;
-        }
-
-        if (const auto* done = std::get_if<api::NotesSent>(&*sent)) {
-            logging::debug(kLogTarget, "notes sent",
-                           {{"meeting_id", item.id}, {"version", done->notes_version}});
-            notes_taken(shared, item, done->notes_version);
-            continue;
-        }
-
-        const meetings::NotesCopy& copy = feature::getOfTwo<api::NotesStored>(*sent).notes;
-        if (copy.title == item.title && copy.notes == item.notes) {
-            notes_taken(shared, item, copy.notes_version);
-            continue;
-        }
-        auto replaced = shared.store->replace_notes_from_core(item.id, item.notes_updated_at_ms, copy);
-        if (replaced && *replaced) {
-            logging::info(kLogTarget, "notes conflicted; the core api's version replaced the local edit",
-                          {{"meeting_id", item.id}});
-            shared.listener->notes_conflicted(item.id, copy.last_edited_by, copy.last_edited_by_name);
-        }
-    }
-    return {};
+    return send_by_pages(
+        [&](const auto& after, std::uint32_t limit) { return shared.store->pending_notes(after, limit); },
+        [&](const meetings::NotesToSend& item) { return push_note(shared, session, item); });
 }
 
 StepResult push_enhanced_edits(Shared& shared, const Session& session) {
-    auto pending = shared.store->pending_enhanced_edits();
-    if (!pending) return {};
-
-    for (const meetings::EnhancedEditToSend& edit : *pending) {
-        if (shared.given_up(Table::EnhancedEdits, edit.id)) continue;
-        if (StepResult result = push_enhanced_edit(shared, session, edit); !result) return result;
-    }
-    return {};
+    return send_by_pages(
+        [&](const auto& after, std::uint32_t limit) { return shared.store->pending_enhanced_edits(after, limit); },
+        [&](const meetings::EnhancedEditToSend& edit) -> StepResult {
+            if (shared.given_up(Table::EnhancedEdits, edit.id)) return {};
+            return push_enhanced_edit(shared, session, edit);
+        });
 }
 
 StepResult push_enhanced_edit(Shared& shared, const Session& session,

@@ -7,6 +7,7 @@
 #include <feature/overloaded.hpp>
 #include <functional>
 #include <limits>
+#include <malloc.h>
 
 namespace client_core::sync::worker {
 
@@ -517,6 +518,7 @@ void Shared::run() {
                 }
             }
 
+            give_back_memory();
             bool go_on = true;
             switch (outcome.kind) {
                 case CycleOutcome::Kind::Synced:
@@ -594,6 +596,14 @@ CycleOutcome Shared::cycle(const Session& session) {
         if (auto end = step()) return *end;
     }
     return CycleOutcome::synced(synced);
+}
+
+// A cycle reads lists of many meetings (the notes to send, the ends, the placements): the store keeps the
+// pages it read cached, and the blocks the cycle freed stay with the allocator, in this thread's arena and
+// in the middle of heaps, where its trim limits do not reach. Both are let go while the loop waits.
+void Shared::give_back_memory() {
+    if (store) (void)store->release_memory();
+    malloc_trim(0);
 }
 
 void Shared::enter_wait(std::optional<std::chrono::milliseconds> wait) {

@@ -314,6 +314,8 @@ struct Shared : std::enable_shared_from_this<Shared> {
     // The body of the "meeting-sync" thread.
     void run();
     CycleOutcome cycle(const Session& session);
+    // Before the loop waits: what the cycle read and freed goes back to the system.
+    void give_back_memory();
 
     // Timed wait; false when the thread is to end. A back-off also ends when the Core API answers again.
     bool wait_for(std::chrono::milliseconds wait, bool backoff = false);

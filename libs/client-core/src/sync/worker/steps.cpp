@@ -96,7 +96,7 @@ std::optional<CycleOutcome> open_meetings(Shared& shared, const Session& session
 std::variant<std::uint64_t, CycleOutcome> end_meetings(Shared& shared, const Session& session) {
     // A page at a time: a long backlog of ends is never held whole, notes and all.
     constexpr std::uint32_t kPage = 64;
-    std::optional<meetings::MeetingStore::EndsPage> after;
+    std::optional<meetings::MeetingStore::PageAfter> after;
     std::uint64_t synced = 0;
     for (;;) {
         auto to_end = shared.store->ends_to_send(after, kPage);
@@ -125,7 +125,7 @@ std::variant<std::uint64_t, CycleOutcome> end_meetings(Shared& shared, const Ses
         }
         if (to_end->size() < kPage) return synced;
         const meetings::MeetingRecord& last = to_end->back();
-        after = meetings::MeetingStore::EndsPage{meeting_times(last).started_at_ms, last.id};
+        after = meetings::MeetingStore::PageAfter{meeting_times(last).started_at_ms, last.id};
     }
 }
 
