@@ -554,12 +554,16 @@ void BM_FirstKeysAfterOpen(benchmark::State& state) {
             } else {
                 turnOnce();
             }
-            // The frame just painted holds every letter the text holds now.
-            const qsizetype in = std::max<qsizetype>(view->buffer().length() - base, 0);
+            // The frame just painted holds every letter the text holds now: what it holds past the note's
+            // units in it (those still to come in slices are not).
+            const qsizetype in = std::max<qsizetype>(
+                view->buffer().length() + view->coordinator().unitsToCome() - base, 0);
             while (appeared < std::size_t(in) && appeared < sent.size())
                 out.appear.push_back(double(clock.nsecsElapsed() - sent[appeared++]) / 1e6);
         }
         out.longestTurn = std::max(out.longestTurn, longest);
+        while (view->coordinator().isLoadingSlices() && clock.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         if (view->buffer().length() != base + typed.size() ||
             view->buffer().text().mid(at, typed.size()) != typed)
             state.SkipWithError("the letters are not in the note at the caret");

@@ -1480,6 +1480,7 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
     const qsizetype loaded = staged ? sliceEnd(display, 0, loadSliceUnits) : display.size();
     if (staged) {
         buffer_.load(display.left(loaded));
+        buffer_.reserveForLoad(display.size());
         ++parseGeneration_;
         sliceLoad_ = SliceLoad{display, buffer_.isEditable(), loaded};
         buffer_.setEditable(false);

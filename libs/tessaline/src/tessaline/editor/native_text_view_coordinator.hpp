@@ -282,6 +282,8 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     // was given come in now (none when the text holds it), the selection is taken, and the text takes the
     // letter where it is; the rest keeps coming in slices after it.
     void typeIntoLoad();
+    // The units of the note still to come in slices.
+    qsizetype unitsToCome() const { return sliceLoad_ ? sliceLoad_->display.size() - sliceLoad_->next : 0; }
     // Whether the text was edited since the load began and before its last slice.
     bool editedDuringLoad() const { return sliceLoad_ && sliceLoad_->edited; }
     // Whether the text is editable, or will be once the note being handed over is in; setting it during
