@@ -88,6 +88,17 @@ QString note(qsizetype bytes) {
     return out;
 }
 
+// Whether the typed letters are in the view's note: as many units past the note's own (those still to come
+// in slices counted as in), so that a row whose keys change nothing fails.
+bool holdsTyped(MarkdownTextView* view, qsizetype noteUnits, qsizetype typed) {
+    return view->buffer().length() + view->coordinator().unitsToCome() == noteUnits + typed;
+}
+
+// The same for a peer's document: its characters counted before the keys.
+bool holdsTyped(const QTextDocument* document, int before, qsizetype typed) {
+    return document->characterCount() == before + typed;
+}
+
 // One typed letter and its deletion, each followed by a repaint of the window: the note keeps its size.
 void typeAndRepaint(QWidget* target, QWidget* painted, bool insert) {
     QKeyEvent press(QEvent::KeyPress, insert ? Qt::Key_X : Qt::Key_Backspace, Qt::NoModifier,
@@ -121,6 +132,7 @@ void BM_TextViewKeyToFrame(benchmark::State& state) {
     bool insert = true;
     for (auto _ : state) {
         typeAndRepaint(view, area.viewport(), insert);
+        if (!holdsTyped(view, text.size(), insert ? 1 : 0)) state.SkipWithError("the key changed nothing");
         insert = !insert;
     }
 }
@@ -139,9 +151,11 @@ void BM_QTextEditKeyToFrame(benchmark::State& state) {
     edit.ensureCursorVisible();
     edit.setFocus();
     QCoreApplication::processEvents();
+    const int before = edit.document()->characterCount();
     bool insert = true;
     for (auto _ : state) {
         typeAndRepaint(&edit, edit.viewport(), insert);
+        if (!holdsTyped(edit.document(), before, insert ? 1 : 0)) state.SkipWithError("the key changed nothing");
         insert = !insert;
     }
 }
@@ -188,8 +202,12 @@ void peerTypingReplay(benchmark::State& state, std::vector<Replay>& out) {
             edit.viewport()->repaint();
             keys.push_back(double(timer.nsecsElapsed()) / 1e6);
         };
+        const int before = edit.document()->characterCount();
         for (QChar c : typed) key(Qt::Key_unknown, QString(c));
+        const bool typedIn = holdsTyped(edit.document(), before, typed.size());
         for (int i = 0; i < typed.size(); ++i) key(Qt::Key_Backspace, QString());
+        if (!typedIn || !holdsTyped(edit.document(), before, 0))
+            state.SkipWithError("the keys did not type and take back the letters");
     }
     out.push_back({std::to_string(state.range(0)) + " MB", bench::percentiles(keys)});
 }
@@ -300,8 +318,10 @@ void BM_TypingReplay(benchmark::State& state) {
             state.ResumeTiming();
         };
         for (QChar c : typed) key(Qt::Key_unknown, QString(c));
+        const bool typedIn = holdsTyped(view, text.size(), typed.size());
         for (int i = 0; i < typed.size(); ++i) key(Qt::Key_Backspace, QString());
         state.PauseTiming();
+        if (!typedIn) state.SkipWithError("the letters did not go in");
         // Keys held while the note came in are handled once it is in; the turns until then count.
         QElapsedTimer clock, turn;
         clock.start();
@@ -372,8 +392,10 @@ void BM_TypingInLongWord(benchmark::State& state) {
             state.ResumeTiming();
         };
         for (QChar c : kTypedInWord) key(Qt::Key_unknown, QString(c));
+        const bool typedIn = holdsTyped(view, text.size(), kTypedInWord.size());
         for (int i = 0; i < kTypedInWord.size(); ++i) key(Qt::Key_Backspace, QString());
         state.PauseTiming();
+        if (!typedIn) state.SkipWithError("the letters did not go in");
         if (view->markdown() != text) state.SkipWithError("the typed text was not taken back");
         state.ResumeTiming();
     }
@@ -420,8 +442,12 @@ void BM_QPlainTextEditTypingInLongWord(benchmark::State& state) {
             typistPause();
             state.ResumeTiming();
         };
+        const int before = edit.document()->characterCount();
         for (QChar c : kTypedInWord) key(Qt::Key_unknown, QString(c));
+        const bool typedIn = holdsTyped(edit.document(), before, kTypedInWord.size());
         for (int i = 0; i < kTypedInWord.size(); ++i) key(Qt::Key_Backspace, QString());
+        if (!typedIn || !holdsTyped(edit.document(), before, 0))
+            state.SkipWithError("the keys did not type and take back the letters");
     }
     wordReplays.push_back({wordName(state, "peer"), bench::percentiles(keys)});
 }
@@ -449,8 +475,10 @@ void BM_LineBreakReplay(benchmark::State& state) {
             key(Qt::Key_Return, QStringLiteral("\r"));
             key(Qt::Key_unknown, QStringLiteral("w"));
         }
+        const bool typedIn = holdsTyped(view, text.size(), 2 * kBreaks);
         for (int i = 0; i < 2 * kBreaks; ++i) key(Qt::Key_Backspace, QString());
         state.PauseTiming();
+        if (!typedIn) state.SkipWithError("the breaks and letters did not go in");
         if (view->markdown() != text) state.SkipWithError("the typed text was not taken back");
         state.ResumeTiming();
     }
@@ -554,12 +582,16 @@ void BM_FirstKeysAfterOpen(benchmark::State& state) {
             } else {
                 turnOnce();
             }
-            // The frame just painted holds every letter the text holds now.
-            const qsizetype in = std::max<qsizetype>(view->buffer().length() - base, 0);
+            // The frame just painted holds every letter the text holds now: what it holds past the note's
+            // units in it (those still to come in slices are not).
+            const qsizetype in = std::max<qsizetype>(
+                view->buffer().length() + view->coordinator().unitsToCome() - base, 0);
             while (appeared < std::size_t(in) && appeared < sent.size())
                 out.appear.push_back(double(clock.nsecsElapsed() - sent[appeared++]) / 1e6);
         }
         out.longestTurn = std::max(out.longestTurn, longest);
+        while (view->coordinator().isLoadingSlices() && clock.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         if (view->buffer().length() != base + typed.size() ||
             view->buffer().text().mid(at, typed.size()) != typed)
             state.SkipWithError("the letters are not in the note at the caret");
@@ -635,6 +667,7 @@ void BM_QPlainTextEditOpen(benchmark::State& state) {
         timer.start();
         edit.setPlainText(text);
         edit.viewport()->repaint();
+        if (edit.document()->characterCount() != text.size() + 1) state.SkipWithError("the text is not in");
         opens.add(std::to_string(mb) + " MB peer", double(timer.nsecsElapsed()) / 1e6);
     }
 }
@@ -662,6 +695,8 @@ void BM_TextViewRebuild1MB(benchmark::State& state) {
     for (auto _ : state) {
         view->setMarkdown(notes[which], Range{0, 0});
         area.viewport()->repaint();
+        if (view->buffer().length() + view->coordinator().unitsToCome() != notes[which].size())
+            state.SkipWithError("the note was not loaded");
         which = 1 - which;
     }
 }
@@ -689,6 +724,7 @@ void BM_PlainQTextLayout1MB(benchmark::State& state) {
             }
             layout.endLayout();
         }
+        if (height <= 0) state.SkipWithError("nothing was laid out");
         benchmark::DoNotOptimize(height);
     }
 }

@@ -34,7 +34,8 @@ TEST(MarkdownIncremental, FenceSyntaxNearTheChange) {
 }
 
 // The units the state keeps are edited where the last edit was: edits here and far away, growth past the
-// room, fills across the room and the whole read in one piece must all leave what a plain vector holds.
+// room, fills across the room, parts appended after the end wherever the room is, and the whole read in
+// one piece must all leave what a plain vector holds.
 TEST(MarkdownIncremental, GapVectorEditsLeaveWhatAPlainVectorHolds) {
     std::mt19937 rng(11);
     const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n)(rng); };
@@ -69,6 +70,11 @@ TEST(MarkdownIncremental, GapVectorEditsLeaveWhatAPlainVectorHolds) {
             plain[i] = u'w';
         } else if (op == 8 && step % 5 == 0) {
             ASSERT_EQ(gap.contiguous(), plain) << "step " << step;
+        } else if (op == 9) {
+            // A part of a text being loaded, after the last unit, wherever the room is.
+            const std::size_t added = pick(step % 3 == 0 ? 400 : 4);
+            gap.append(added, u'l');
+            plain.insert(plain.end(), added, u'l');
         }
         ASSERT_EQ(gap.size(), plain.size()) << "step " << step;
         for (std::size_t i = 0; i < plain.size(); ++i)

@@ -35,7 +35,10 @@ bool holdsDollars(QStringView line) {
 }
 
 qsizetype skipSpacesTabs(QStringView line, qsizetype i = 0) {
-    while (i < line.size() && (line[i] == u' ' || line[i] == u'\t')) ++i;
+    // Read as units: a deeply nested line's indent is thousands of them, and it is read at every key.
+    const char16_t* u = line.utf16();
+    const qsizetype n = line.size();
+    while (i < n && (u[i] == u' ' || u[i] == u'\t')) ++i;
     return i;
 }
 

@@ -58,7 +58,8 @@ ListItem listItem(QStringView text, Range line, const ExtensionRegistry& registr
     item.range = line;
     const qsizetype end = line.end();
     qsizetype m = line.location;
-    while (m < end && (text[m] == u' ' || text[m] == u'\t')) ++m;
+    const char16_t* u = text.utf16();
+    while (m < end && (u[m] == u' ' || u[m] == u'\t')) ++m;
     item.indent = m - line.location;
     if (m < end && (text[m] == u'*' || text[m] == u'+' || text[m] == u'-')) {
         item.marker = {m, 1};

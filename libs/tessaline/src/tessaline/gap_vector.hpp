@@ -50,6 +50,13 @@ class GapVector {
         std::copy_n(first, added, items_.begin() + std::ptrdiff_t(gapStart_));
         gapStart_ += added;
     }
+    void reserve(std::size_t count) { items_.reserve(count + gapLength()); }
+    // `added` copies of `value` after the last item. The room stays where it is: appending to a text being
+    // edited elsewhere moves nothing before the end.
+    void append(std::size_t added, const T& value) {
+        if (gapEnd_ == items_.size()) return replace(size(), 0, added, value);
+        items_.insert(items_.end(), added, value);
+    }
     // Sets items [from, to) to `value`.
     void fill(std::size_t from, std::size_t to, const T& value) {
         const std::size_t split = std::clamp(gapStart_, from, to);

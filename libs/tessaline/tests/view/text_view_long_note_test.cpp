@@ -308,6 +308,101 @@ TEST(TextViewLongNote, InputWhileANoteComesInLandsInOrderWhereItWasPut) {
     EXPECT_EQ(page.view->selection(), (Range{second + 4, 0}));
 }
 
+// Letters typed while a note still comes in slices, from several moments of the load and with the caret
+// in the text already in or still to come: each burst of letters lands at once without taking the rest of
+// the note in, and once all is in the note, what the host was written, the selection and each undo step
+// are those of the same letters typed into the note opened whole.
+TEST(TextViewLongNote, LettersTypedIntoASlicedLoadEndAsTypedIntoTheWholeNote) {
+    const QString text = veryLongNote();
+    struct Case {
+        const char* name;
+        qsizetype caret;
+        int turnsBefore;    // turns of the event loop between the first frame and the first letter
+        bool restToCome;    // slices are still to come once the caret is in
+    };
+    const qsizetype early = text.indexOf(QStringLiteral("item 12*")) + 4;
+    const qsizetype late = text.indexOf(QStringLiteral("item 6000*")) + 4;
+    const Case cases[] = {
+        {"in the first slice, at once", early, 0, true},
+        {"in the first slice, after a slice", early, 1, true},
+        {"past what is in, at once", late, 0, true},
+        {"past what is in, after two slices", late, 2, true},
+        {"at the very end, at once", text.size(), 0, false},
+    };
+    const QStringList bursts = {QStringLiteral("new "), QStringLiteral("words"), QStringLiteral(" typed")};
+    const auto type = [](const QString& letters) {
+        for (QChar c : letters) {
+            QKeyEvent press(QEvent::KeyPress, c == u' ' ? int(Qt::Key_Space) : int(Qt::Key_A),
+                            Qt::NoModifier, QString(c));
+            QApplication::sendEvent(focused(), &press);
+        }
+    };
+    const auto undoSteps = [](ScrollAreaView& page, const QString& until) {
+        QStringList steps;
+        for (int i = 0; i < 20 && page.view->markdown() != until; ++i) {
+            QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, QString());
+            QApplication::sendEvent(focused(), &undo);
+            settle(page);
+            steps << page.view->markdown();
+        }
+        return steps;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The reference: the note opened whole, the same letters typed at the same caret.
+        ScrollAreaView whole(QString(), true, 600, 400);
+        giveKeyboard(whole);
+        whole.view->coordinator().backgroundParseUnits = text.size();
+        whole.view->setMarkdown(text, Range{c.caret, 0});
+        settle(whole);
+        for (const QString& burst : bursts) {
+            type(burst);
+            QCoreApplication::processEvents();
+        }
+        settle(whole);
+
+        ScrollAreaView page(QString(), true, 600, 400);
+        giveKeyboard(page);
+        page.view->coordinator().loadSliceUnits = 128 * 1024;  // about ten slices
+        QStringList written;
+        page.view->coordinator().onTextBindingWrite = [&](const QString& t) { written << t; };
+        page.view->setMarkdown(text, Range{c.caret, 0});
+        page.area.viewport()->repaint();
+        for (int i = 0; i < c.turnsBefore; ++i) QCoreApplication::processEvents();
+        ASSERT_TRUE(page.view->coordinator().isLoadingSlices());
+        int landedWhileLoading = 0;
+        qsizetype typed = 0;
+        for (const QString& burst : bursts) {
+            const bool loading = page.view->coordinator().isLoadingSlices();
+            type(burst);
+            typed += burst.size();
+            EXPECT_EQ(page.view->displayText().mid(c.caret, typed),
+                      whole.view->displayText().mid(c.caret, typed));
+            EXPECT_EQ(page.view->selection(), (Range{c.caret + typed, 0}));
+            if (loading && page.view->coordinator().isLoadingSlices()) ++landedWhileLoading;
+            QCoreApplication::processEvents();  // a slice between the bursts
+        }
+        if (c.restToCome) {
+            EXPECT_GT(landedWhileLoading, 0) << "letters landed while the rest of the note was still to come";
+        }
+        settle(page);
+        QCoreApplication::processEvents();  // the write to the host
+        ASSERT_EQ(page.view->displayText(), whole.view->displayText());
+        EXPECT_EQ(page.view->markdown(), whole.view->markdown());
+        ASSERT_FALSE(written.isEmpty()) << "the host was written the typed note";
+        EXPECT_EQ(written.back(), whole.view->markdown());
+        EXPECT_EQ(page.view->selection(), whole.view->selection());
+        EXPECT_TRUE(page.view->buffer().isEditable());
+        giveKeyboard(page);
+        const QStringList ours = undoSteps(page, text);
+        giveKeyboard(whole);
+        const QStringList theirs = undoSteps(whole, text);
+        EXPECT_EQ(ours.size(), theirs.size()) << "as many undo steps";
+        EXPECT_TRUE(ours == theirs) << "each undo step leaves the same note";
+        EXPECT_EQ(page.view->markdown(), text);
+    }
+}
+
 // A note of 1 MB with no spaces (one word, or nested quote and list markers with no blank after them):
 // a click anywhere in it puts the caret on the character under the pointer, on the clicked line.
 TEST(TextViewLongNote, ClicksIntoANoteWithoutSpacesPutTheCaretUnderThePointer) {

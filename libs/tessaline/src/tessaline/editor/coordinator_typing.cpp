@@ -85,7 +85,7 @@ bool NativeTextViewCoordinator::shouldChangeText(TextBuffer&, Range range,
 
     // Before a long note's parse is in, an edit reads the text alone: waiting for the parse here would
     // hold the key until the worker is done.
-    const bool beforeParse = awaitsBackgroundParse() && !sliceLoad_;
+    const bool beforeParse = awaitsBackgroundParse();
     std::shared_ptr<const ParsedDocument> pre;
     if (!programmatic && !rawSource() && !outOfBounds && !undoOrRedo && !beforeParse)
         pre = parsedDocument(t, std::nullopt);

@@ -591,20 +591,30 @@ qsizetype sliceEnd(const QString& text, qsizetype from, qsizetype units) {
 Range NativeTextViewCoordinator::loadNextSlice() {
     if (!sliceLoad_) return {buffer_.length(), 0};
     const QString& display = sliceLoad_->display;
-    const qsizetype at = buffer_.length();
-    const qsizetype end = sliceEnd(display, at, loadSliceUnits);
-    buffer_.appendLoaded(QStringView(display).mid(at, end - at));
-    const Range added{at, end - at};
+    // What was typed meanwhile lies before the slice: it goes on at the end of the text.
+    const qsizetype from = sliceLoad_->next, at = buffer_.length();
+    const qsizetype end = sliceEnd(display, from, loadSliceUnits);
+    buffer_.appendLoaded(QStringView(display).mid(from, end - from));
+    sliceLoad_->next = end;
+    const Range added{at, end - from};
     previousDisplayLength_ = buffer_.length();
     std::vector<Range> waiting = deferredStyling_;
     waiting.push_back(added);
     deferredStyling_ = unionOf(std::move(waiting));
     if (end >= display.size()) {
+        const bool edited = sliceLoad_->edited;
         buffer_.setEditable(sliceLoad_->editable);
         sliceLoad_.reset();
         loadedRevision_ = buffer_.revision();
-        // The whole text is in: the stored form is held by its revision again when it is the shown text.
-        if (storageIsDisplay_) {
+        if (edited) {
+            // The stored form (the shown text: typing into a load is for such notes alone) is written once
+            // the edited text is all in.
+            stored_ = heldBufferText();
+            storedLength_ = buffer_.length();
+            if (!sameText(stored_, synced_)) queueTextBindingWrite(stored_);
+            keepHeldRevisions();
+        } else if (storageIsDisplay_) {
+            // The whole text is in: the stored form is held by its revision again when it is the shown text.
             synced_ = heldBufferText();
             stored_ = synced_;
             keepHeldRevisions();
@@ -612,6 +622,18 @@ Range NativeTextViewCoordinator::loadNextSlice() {
     }
     view_->textAppended(added);
     return added;
+}
+
+void NativeTextViewCoordinator::typeIntoLoad() {
+    // A stored form that differs from the shown text (wiki links) is followed edit by edit over the
+    // whole text: such a note is taken in first.
+    if (!sliceLoad_ || !storageIsDisplay_) return finishLoading();
+    if (selectionAfterLoad_)
+        while (sliceLoad_ && buffer_.length() < selectionAfterLoad_->end()) loadNextSlice();
+    takeSelectionAfterLoad();
+    if (!sliceLoad_) return;
+    sliceLoad_->typing = true;
+    buffer_.setEditable(sliceLoad_->editable);
 }
 
 void NativeTextViewCoordinator::appendRemainingSlices() {
@@ -978,6 +1000,24 @@ void NativeTextViewCoordinator::handOverTextBindingWrites() {
     deliverTextBindingWrite(*newest);
 }
 
+void NativeTextViewCoordinator::deferEditUntilParse(const std::optional<MarkdownTextMutation>& mutation) {
+    if (const auto changed = buffer_.changedRange(); changed && changed->length > 0)
+        deferredStyling_ = unionOf([&] {
+            std::vector<Range> waiting = deferredStyling_;
+            waiting.push_back(*changed);
+            return waiting;
+        }());
+    preEdit_.reset();
+    pendingPreEditActiveTokenIndices_.reset();
+    pendingBacktickWindow_.reset();
+    backtickCensusNeedsRescan_ = true;
+    pendingExtFenceTouched_ = false;
+    pendingListStructureEdit_ = false;
+    pendingTableEdit_ = true;
+    view_->updateContentHeight();
+    if (mutation && onTextMutation) onTextMutation(*mutation);
+}
+
 void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
     ++changeSerial_;
     auto& change = buffer_.change;
@@ -1026,6 +1066,11 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
     previousDisplayLength_ = N;
     if (editCount != 1 || !D || *D == 0) ++parseGeneration_;
 
+    if (sliceLoad_) {
+        // Typed into a load: the stored form is the shown text, taken when the last slice is in.
+        sliceLoad_->edited = true;
+        return deferEditUntilParse(mutation);
+    }
     // Stored form: wiki links carry their ids only there. Without any, and with no link near the edit, it is
     // the shown text itself, held by its revision rather than copied.
     std::optional<std::pair<QString, WikiLinkService::Metadata>> stored;
@@ -1058,26 +1103,7 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
     if (!sameText(stored_, synced_)) queueTextBindingWrite(stored_);
     keepHeldRevisions();
 
-    // Before a long note's parse is in, its whole text waits for styling and so does the edit: it is
-    // styled with the rest once the parse, brought up to the text then, is taken.
-    if (awaitsBackgroundParse() && !sliceLoad_) {
-        if (const auto changed = buffer_.changedRange(); changed && changed->length > 0)
-            deferredStyling_ = unionOf([&] {
-                std::vector<Range> waiting = deferredStyling_;
-                waiting.push_back(*changed);
-                return waiting;
-            }());
-        preEdit_.reset();
-        pendingPreEditActiveTokenIndices_.reset();
-        pendingBacktickWindow_.reset();
-        backtickCensusNeedsRescan_ = true;
-        pendingExtFenceTouched_ = false;
-        pendingListStructureEdit_ = false;
-        pendingTableEdit_ = true;
-        view_->updateContentHeight();
-        if (mutation && onTextMutation) onTextMutation(*mutation);
-        return;
-    }
+    if (awaitsBackgroundParse()) return deferEditUntilParse(mutation);
 
     const auto [oldFences, newFences] = backtickCensus(E, D, editCount);
 
@@ -1472,8 +1498,9 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
     const qsizetype loaded = staged ? sliceEnd(display, 0, loadSliceUnits) : display.size();
     if (staged) {
         buffer_.load(display.left(loaded));
+        buffer_.reserveForLoad(display.size());
         ++parseGeneration_;
-        sliceLoad_ = SliceLoad{display, buffer_.isEditable()};
+        sliceLoad_ = SliceLoad{display, buffer_.isEditable(), loaded};
         buffer_.setEditable(false);
     } else if (buffer_.text() != display) {
         buffer_.load(display);

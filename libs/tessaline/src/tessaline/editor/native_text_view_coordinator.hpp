@@ -272,21 +272,28 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     bool takeFinishedBackgroundParse();
     // Such a document is also handed to the text in slices of about this many units: the first as it loads,
     // then one each time the view asks, so that no turn of the event loop reads the whole text. Until the
-    // last one is in the text is not editable; the stored form is the whole text throughout.
+    // last one is in, the text takes typed letters alone (typeIntoLoad()); the stored form and its write
+    // follow the edits once the whole text is in.
     qsizetype loadSliceUnits = 512 * 1024;
     bool isLoadingSlices() const { return sliceLoad_.has_value(); }
-    // Appends the next slice (the view hears of it); the range it added.
+    // Appends the next slice (the view hears of it) after whatever was typed; the range it added.
     Range loadNextSlice();
     // Appends every slice left and takes the selection the load was given: the person acts on the text now.
     void finishLoading();
+    // A letter is about to be typed while slices are still to come: the slices up to the selection the load
+    // was given come in now (none when the text holds it), the selection is taken, and the text takes the
+    // letter where it is; the rest keeps coming in slices after it.
+    void typeIntoLoad();
+    // The units of the note still to come in slices.
+    qsizetype unitsToCome() const { return sliceLoad_ ? sliceLoad_->display.size() - sliceLoad_->next : 0; }
+    // Whether the text was edited since the load began and before its last slice.
+    bool editedDuringLoad() const { return sliceLoad_ && sliceLoad_->edited; }
     // Whether the text is editable, or will be once the note being handed over is in; setting it during
     // the load takes effect when the last slice is in.
     bool isEditable() const { return sliceLoad_ ? sliceLoad_->editable : buffer_.isEditable(); }
     void setEditable(bool editable) {
-        if (sliceLoad_)
-            sliceLoad_->editable = editable;
-        else
-            buffer_.setEditable(editable);
+        if (sliceLoad_) sliceLoad_->editable = editable;
+        if (!sliceLoad_ || sliceLoad_->typing) buffer_.setEditable(editable);
     }
 
     // ---- Formatting commands ----
@@ -542,10 +549,16 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     struct SliceLoad {
         QString display;
         bool editable = true;
+        qsizetype next = 0;    // where in `display` the next slice starts
+        bool typing = false;   // letters were typed: the text is editable as the load was given
+        bool edited = false;   // the text was changed before the last slice
     };
     std::optional<SliceLoad> sliceLoad_;
     std::optional<Range> selectionAfterLoad_;  // given up when the selection moves before
     void appendRemainingSlices();
+    // Before a long note's parse is in, its whole text waits for styling and so does an edit: it is styled
+    // with the rest once the parse, brought up to the text then, is taken.
+    void deferEditUntilParse(const std::optional<MarkdownTextMutation>& mutation);
     void takeSelectionAfterLoad();
     std::uint64_t loadedRevision_ = ~std::uint64_t{0};  // the text's revision once its last slice was in
     void startBackgroundParse(const QString& text);

@@ -288,13 +288,18 @@ void TextBuffer::load(const QString& text) {
     coalescingBroken_ = true;
 }
 
+void TextBuffer::reserveForLoad(qsizetype length) {
+    text_.reserve(length + std::max<qsizetype>(64, length / 64));
+    store_.reserve(length + std::max<qsizetype>(64, length / 64));
+}
+
 void TextBuffer::appendLoaded(QStringView text) {
     if (text.isEmpty()) return;
     const qsizetype at = text_.size();
     text_.append(text);
     ++revision_;
     if (keptSince_) kept_.push_back({revision_, at, QString(), text.size()});
-    store_.replace(at, 0, text.size());
+    store_.append(text.size());
     if (!typingAttributes_.empty()) store_.setAttributes({at, text.size()}, typingAttributes_);
 }
 

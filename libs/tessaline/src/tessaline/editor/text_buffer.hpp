@@ -119,6 +119,8 @@ class TextBuffer {
 
     // Replaces everything (text, store, selection) without a change cycle or undo step: document loads.
     void load(const QString& text);
+    // Room for a text being loaded to grow to `length` units, so that no part appended copies what is in.
+    void reserveForLoad(qsizetype length);
     // Appends the next part of a text being loaded, as load() does: no change cycle or undo step; the new
     // units take the typing attributes.
     void appendLoaded(QStringView text);

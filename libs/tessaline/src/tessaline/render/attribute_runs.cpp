@@ -268,6 +268,11 @@ void AttributeStore::replace(qsizetype start, qsizetype oldLength, qsizetype new
     if (n != o) shiftHeldRanges(old.end(), qsizetype(n) - qsizetype(o));
 }
 
+void AttributeStore::append(qsizetype length) {
+    if (length <= 0) return;
+    ids_.append(std::size_t(length), ids_.size() > 0 ? ids_[ids_.size() - 1] : 0);
+}
+
 Range AttributeStore::clipped(Range range) const {
     const qsizetype s = std::clamp<qsizetype>(range.location, 0, length());
     const qsizetype e = std::clamp<qsizetype>(saturatingEnd(range), s, length());

@@ -36,6 +36,10 @@ class AttributeStore {
     // the unit before them (of the unit after at the text's start) until the next restyle. Block ranges held
     // as values that start at or after the old units move with the text.
     void replace(qsizetype start, qsizetype oldLength, qsizetype newLength);
+    // `length` units after the last one, with its attributes, at the cost of the units added.
+    void append(qsizetype length);
+    // Room for `length` units in all.
+    void reserve(qsizetype length) { ids_.reserve(std::size_t(std::max<qsizetype>(length, 0))); }
     // Replaces every attribute of the range (clipped to the text) by `attributes`.
     void setAttributes(Range range, const TextAttributes& attributes);
     // Sets one key over the range (clipped), keeping the other keys.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace tessaline::MarkdownASTStyler {
 
@@ -430,7 +431,9 @@ void styleListItem(const ListItem& item, std::optional<std::int64_t> displayNumb
     qsizetype n = r.length;
     while (n > 0 && isLineBreak(ctx.ns[r.location + n - 1])) --n;
     int tabs = 0, spaces = 0;
-    for (QChar ch : slice(ctx.ns, {r.location, k.location - r.location})) {
+    // Read as units: a deeply nested item's indent is thousands of them.
+    const QStringView leading = slice(ctx.ns, {r.location, k.location - r.location});
+    for (const char16_t ch : std::u16string_view(leading.utf16(), std::size_t(leading.size()))) {
         if (ch == u'\t') ++tabs;
         if (ch == u' ') ++spaces;
     }

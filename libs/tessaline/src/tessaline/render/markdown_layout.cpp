@@ -117,6 +117,8 @@ bool tabsLaidOutAsRoom(const MarkdownLayout::Paragraph& p) {
 // The most text the height at another width than the layout's breaks into lines there (and back): a scroll
 // area asks it whenever its content changes height, on a click in a long note too.
 constexpr qsizetype kOtherWidthUnits = 16 * 1024;
+// Past this length a height at another width follows the edits (see heightsAt_).
+constexpr qsizetype kFollowedHeightUnits = 64 * 1024;
 
 // Text up to this many units is laid out at once; beyond it, paragraphs wait until they are asked for.
 constexpr qsizetype kPromptUnits = 64 * 1024;
@@ -197,6 +199,7 @@ MarkdownLayout::MarkdownLayout(const QString* text, const AttributeStore* store)
 void MarkdownLayout::setWidth(double width) {
     if (width == width_) return;
     width_ = width;
+    heightsAt_.clear();
     settleAll();
     // Formats and shaping stay; only the line breaks follow the width, and a paragraph of one line that
     // fitted its old width whole (trailing blanks too, which a line clamps to its width) and fits the new
@@ -540,7 +543,7 @@ void MarkdownLayout::relayout(Shaping shaping) {
     paragraphs_.clear();
     pendingCount_ = 0;
     pendingFrom_ = 0;
-    edited();
+    heightsAt_.clear();
     const auto segments = split({0, text_->size()});
     paragraphs_.reserve(segments.size());
     const bool now = shaping == Shaping::Now || text_->size() <= kPromptUnits;
@@ -733,8 +736,8 @@ bool MarkdownLayout::layOutPendingFor(int budgetMs) {
 
 double MarkdownLayout::heightAt(double width) {
     if (width == width_) return height();
-    for (const auto& [at, h] : heightsAt_)
-        if (at == width) return h;
+    for (const HeightAt& at : heightsAt_)
+        if (at.width == width) return at.height + (height() - at.ownHeight);
     // Each paragraph's lines broken at the asked width, then back at its own; a paragraph of one line that
     // fits both keeps it. Breaking lines shapes the text again, so past kOtherWidthUnits of text the rest is
     // told from its lines at its own width, scaled by the two widths (a scroll area asks this at the widths
@@ -766,8 +769,12 @@ double MarkdownLayout::heightAt(double width) {
         wrap(p);
     }
     if (heightsAt_.size() >= 4) heightsAt_.erase(heightsAt_.begin());
-    heightsAt_.emplace_back(width, y);
+    heightsAt_.push_back({width, y, height()});
     return y;
+}
+
+void MarkdownLayout::edited() const {
+    if (text_->size() <= kFollowedHeightUnits) heightsAt_.clear();
 }
 
 double MarkdownLayout::height() const {

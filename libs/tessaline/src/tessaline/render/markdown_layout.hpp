@@ -266,7 +266,8 @@ class MarkdownLayout {
     // Whether a paragraph laid out on one line keeps it at `width` (it fitted its old line whole and fits).
     bool keepsItsLine(const Paragraph& paragraph, double width) const;
     void place() { placeFrom(0); }
-    void edited() const { heightsAt_.clear(); }
+    // Heights measured at other widths are dropped, or in a long text follow the height at its own width.
+    void edited() const;
     // The paragraphs and segments of a range that starts a paragraph or a segment, with their terminators.
     std::vector<std::pair<Range, qsizetype>> split(Range range) const;
     // Whether the next paragraph is a segment that goes on from this one.
@@ -294,8 +295,13 @@ class MarkdownLayout {
     // The last paragraph whose height changed since (the runs after its run only shift).
     mutable std::size_t unplacedTo_ = 0;
     mutable std::vector<Run> runs_;
-    // Heights measured at other widths for the present text and attributes.
-    mutable std::vector<std::pair<double, double>> heightsAt_;
+    // Heights measured at other widths, and the height at the layout's own width then. In a long text an
+    // edit or a paragraph laid out changes a few paragraphs: the answer moves by what the height at the
+    // own width moved, rather than breaking every paragraph's lines again at each change.
+    struct HeightAt {
+        double width = 0, height = 0, ownHeight = 0;
+    };
+    mutable std::vector<HeightAt> heightsAt_;
 };
 
 template <typename Below>

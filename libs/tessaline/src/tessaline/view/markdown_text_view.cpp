@@ -172,6 +172,8 @@ void MarkdownTextView::setMarkdown(const QString& storageText, std::optional<Ran
 }
 
 QString MarkdownTextView::markdown() const {
+    // Edited while its slices come in, the stored form is made once the whole text is in.
+    if (coordinator_->editedDuringLoad()) coordinator_->finishLoading();
     return coordinator_->lastComputedStorage();
 }
 
@@ -754,9 +756,12 @@ bool MarkdownTextView::holdsWhileLoading(QEvent* event) {
     if (replayingInput_) return false;
     const bool loading = coordinator_->isLoadingSlices() || coordinator_->awaitsBackgroundParse();
     if (!loading && heldInput_.empty()) return false;
-    // Typed letters go in at once, with nothing held before them: the rest of the note's slices join
-    // the text then, and the parse catches up with the edit when it is in.
+    // Typed letters go in at once, with nothing held before them: the slices still to come follow them,
+    // and the parse catches up with the edit when it is in.
     if (heldInput_.empty() && event->type() == QEvent::KeyPress && typesText(*static_cast<QKeyEvent*>(event)))
+        return false;
+    if (heldInput_.empty() && event->type() == QEvent::InputMethod &&
+        typesText(*static_cast<QInputMethodEvent*>(event)))
         return false;
     HeldInput held;
     held.event.reset(event->clone());
@@ -776,6 +781,12 @@ bool MarkdownTextView::typesText(const QKeyEvent& key) {
     const QString text = key.text();
     return !text.isEmpty() && text[0].isPrint() &&
            !(key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c.isSurrogate(); });
+}
+
+bool MarkdownTextView::typesText(const QInputMethodEvent& event) {
+    const QString text = event.commitString();
+    return !text.isEmpty() && event.preeditString().isEmpty() && event.replacementLength() == 0 &&
            std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c.isSurrogate(); });
 }
 
@@ -813,7 +824,11 @@ void MarkdownTextView::keyPressEvent(QKeyEvent* event) {
     // A key while a long note still comes in waits for it, in order with the rest of the input then:
     // nothing typed is refused, and no turn takes the rest of the note in at once.
     if (holdsWhileLoading(event)) return;
-    coordinator_->finishLoading();
+    // A letter is typed into what is in; anything else acts on the whole text.
+    if (coordinator_->isLoadingSlices() && typesText(*event))
+        coordinator_->typeIntoLoad();
+    else
+        coordinator_->finishLoading();
     struct InputScope {
         NativeTextViewCoordinator& c;
         explicit InputScope(NativeTextViewCoordinator& c) : c(c) { c.setCurrentInput(InputKind::KeyDown); }
@@ -1097,7 +1112,10 @@ void MarkdownTextView::performCommand(const QString& name) {
 
 void MarkdownTextView::inputMethodEvent(QInputMethodEvent* event) {
     if (holdsWhileLoading(event)) return;
-    coordinator_->finishLoading();
+    if (coordinator_->isLoadingSlices() && !buffer_.hasMarkedText() && typesText(*event))
+        coordinator_->typeIntoLoad();
+    else
+        coordinator_->finishLoading();
     if (!buffer_.isEditable()) return event->ignore();
     sinceKey_.start();
     coordinator_->setCurrentInput(InputKind::KeyDown);

@@ -435,6 +435,8 @@ class MarkdownTextView : public QWidget,
     bool holdsWhileLoading(QEvent* event);
     // A key that only types its text (a letter, a blank), which needs nothing of the note's parse.
     static bool typesText(const QKeyEvent& key);
+    // An input method's commit of printable text alone, which goes into a load as a typed letter does.
+    static bool typesText(const QInputMethodEvent& event);
     void replayHeldInput(int budgetMs);
 
     std::unique_ptr<QTemporaryDir> dropDir_;
