@@ -104,6 +104,9 @@ public:
     std::int64_t int64(int i) const;
     double real(int i) const;
     std::string text(int i) const;  // checked UTF-8, throws Error
+    // The same text in the statement's own memory: valid until the row moves on or the column is read
+    // as another type.
+    std::string_view text_view(int i) const;
     Bytes blob(int i) const;
     std::string column_name(int i) const;
 
@@ -126,6 +129,18 @@ struct Text {
         require_not_null(r, p);
         try {
             return r.text(p);
+        } catch (const Error& e) {
+            fail_at(r, p, e.what());
+        }
+    }
+};
+struct TextView {
+    using type = std::string_view;
+    static constexpr int width = 1;
+    static type read(const Row& r, int p) {
+        require_not_null(r, p);
+        try {
+            return r.text_view(p);
         } catch (const Error& e) {
             fail_at(r, p, e.what());
         }
@@ -196,6 +211,7 @@ struct Opt {
 };
 
 using OptText = Opt<Text>;
+using OptTextView = Opt<TextView>;
 using OptI64 = Opt<I64>;
 using OptI32 = Opt<I32>;
 using OptI16 = Opt<I16Bits>;
