@@ -332,22 +332,13 @@ class Reader {
 
     std::string text() {
         const std::size_t at = pos_;
-        const std::size_t n = count();
-        if (remaining() < n) {
-            const std::size_t left = remaining();
-            pos_ = at;
-            overflow(left, n);
-        }
-        const std::uint8_t* p = data_ + pos_;
-        if (side_ == Side::App) {
-            pos_ += n;
-            return repair_utf8(p, n);
-        }
+        const std::uint8_t* p = counted_bytes();
+        const std::size_t n = pos_ - at - 4;
+        if (side_ == Side::App) return repair_utf8(p, n);
         if (auto error = utf8_error(p, n)) {
             pos_ = at;
             throw DecodeError{DecodeError::Kind::InvalidUtf8, std::move(*error)};
         }
-        pos_ += n;
         return std::string(reinterpret_cast<const char*>(p), n);
     }
 
@@ -356,22 +347,15 @@ class Reader {
     // without one it fails as the core's side does.
     std::string_view text_view() {
         const std::size_t at = pos_;
-        const std::size_t n = count();
-        if (remaining() < n) {
-            const std::size_t left = remaining();
-            pos_ = at;
-            overflow(left, n);
-        }
-        const std::uint8_t* p = data_ + pos_;
+        const std::uint8_t* p = counted_bytes();
+        const std::size_t n = pos_ - at - 4;
         if (auto error = utf8_error(p, n)) {
             if (side_ == Side::Core || !repairs_) {
                 pos_ = at;
                 throw DecodeError{DecodeError::Kind::InvalidUtf8, std::move(*error)};
             }
-            pos_ += n;
             return repairs_->emplace_back(repair_utf8(p, n));
         }
-        pos_ += n;
         return {reinterpret_cast<const char*>(p), n};
     }
     // Where the application's side keeps the repaired texts of text_view; its elements must not move.
@@ -433,6 +417,20 @@ class Reader {
     }
 
   private:
+    // A count and the bytes it counts, stepped over: where they start. Too few bytes fail with the
+    // position left before the count.
+    const std::uint8_t* counted_bytes() {
+        const std::size_t at = pos_;
+        const std::size_t n = count();
+        if (remaining() < n) {
+            const std::size_t left = remaining();
+            pos_ = at;
+            overflow(left, n);
+        }
+        const std::uint8_t* p = data_ + pos_;
+        pos_ += n;
+        return p;
+    }
     void need(std::size_t n) {
         if (remaining() < n) overflow(remaining(), n);
     }

@@ -122,18 +122,6 @@ namespace decode {
 void require_present(const Row& row, int pos);
 void require_not_null(const Row& row, int pos);
 
-struct Text {
-    using type = std::string;
-    static constexpr int width = 1;
-    static type read(const Row& r, int p) {
-        require_not_null(r, p);
-        try {
-            return r.text(p);
-        } catch (const Error& e) {
-            fail_at(r, p, e.what());
-        }
-    }
-};
 struct TextView {
     using type = std::string_view;
     static constexpr int width = 1;
@@ -145,6 +133,11 @@ struct TextView {
             fail_at(r, p, e.what());
         }
     }
+};
+struct Text {
+    using type = std::string;
+    static constexpr int width = 1;
+    static type read(const Row& r, int p) { return std::string(TextView::read(r, p)); }
 };
 struct I64 {
     using type = std::int64_t;
