@@ -1,7 +1,8 @@
-// MeetingStore.list of 1,000, 10,000 and 50,000 meetings with 2 KB notes: through the core interface (the
-// application's wrapper, the exported entry point, the encoding and the lenient lift) next to the same list
-// read directly from the core's own store object, and both in one loop with their ratio. Each list is checked
-// to hold every meeting with its whole note, so a read that brings back less fails the run.
+// MeetingStore.listed (and .list) of 1,000, 10,000 and 50,000 meetings with 2 KB notes: through the core
+// interface (the application's wrapper, the exported entry point, the encoding and the lenient lift) next
+// to the same list read directly from the core's own store object, and both in one loop with their ratio.
+// Each list is checked to hold every meeting with its whole note, so a read that brings back less fails
+// the run.
 #include "MeetingStore.hpp"
 #include "logging/logging.hpp"
 #include "meetings/statements.hpp"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -166,6 +168,17 @@ bool whole(const Records& records, int meetings) {
                        [](const auto& r) { return r.notes.size() == kNotesBytes && !r.id.empty(); });
 }
 
+// What a list holds, in its order: each note's last byte (different from one meeting to the next) and the
+// first of its id, weighted by the place; two lists of the same meetings in the same order agree.
+template <class Records>
+std::uint64_t fingerprint(const Records& records) {
+    std::uint64_t sum = 0, place = 0;
+    for (const auto& r : records)
+        sum += ++place *
+               (static_cast<unsigned char>(r.notes.back()) * 256u + static_cast<unsigned char>(r.id[0]));
+    return sum;
+}
+
 void BM_ListDirect(benchmark::State& state) {
     if (!ready(state)) return;
     Fixture& fixture = Fixture::get(static_cast<int>(state.range(0)));
@@ -185,12 +198,12 @@ void BM_ListThroughInterface(benchmark::State& state) {
     if (!ready(state)) return;
     Fixture& fixture = Fixture::get(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto listed = fixture.interface().list();
+        auto listed = fixture.interface().listed();
         if (!whole(listed, fixture.meetings())) {
             state.SkipWithError("the list through the interface failed");
             break;
         }
-        benchmark::DoNotOptimize(listed.data());
+        benchmark::DoNotOptimize(listed.begin());
     }
     state.SetItemsProcessed(state.iterations() * fixture.meetings());
 }
@@ -200,30 +213,62 @@ BENCHMARK(BM_ListThroughInterface)
     ->Arg(kSizes[2])
     ->Unit(benchmark::kMillisecond);
 
-// Both lists in every iteration, in turn, the time reported being the interface's; the counters give each
-// side's mean and their ratio (interface / direct). The whole check stays out of the timed stretches.
-void BM_ListRatio(benchmark::State& state) {
+// Both lists in every iteration, in turn (which goes first alternating), the time reported being the
+// interface's; the counters give each side's mean and their ratio (interface / direct). Each side's time
+// is its call and the dropping of what it returned, and each list is dropped before the other is read, so
+// neither reads with the other's memory held. Each list must hold every meeting with its whole note, in the
+// same order as the other's, checked outside the timed stretches.
+template <class Interface>
+void listRatio(benchmark::State& state, Interface throughInterface) {
     if (!ready(state)) return;
     Fixture& fixture = Fixture::get(static_cast<int>(state.range(0)));
     using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     double direct_s = 0, interface_s = 0;
+    bool direct_first = true;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        auto direct = fixture.direct().list();
-        const auto t1 = Clock::now();
-        auto through = fixture.interface().list();
-        const auto t2 = Clock::now();
-        if (!direct || !whole(*direct, fixture.meetings()) || !whole(through, fixture.meetings())) {
-            state.SkipWithError("a list failed");
+        std::uint64_t prints[2] = {0, 0};
+        double taken[2] = {0, 0};
+        bool failed = false;
+        const auto direct = [&] {
+            const auto t0 = Clock::now();
+            std::optional listed{fixture.direct().list()};
+            const auto t1 = Clock::now();
+            if (!*listed || !whole(**listed, fixture.meetings()))
+                failed = true;
+            else
+                prints[0] = fingerprint(**listed);
+            const auto t2 = Clock::now();
+            listed.reset();
+            taken[0] = seconds(t1 - t0) + seconds(Clock::now() - t2);
+        };
+        const auto interface = [&] {
+            const auto t0 = Clock::now();
+            std::optional listed{throughInterface(fixture.interface())};
+            const auto t1 = Clock::now();
+            if (!whole(*listed, fixture.meetings()))
+                failed = true;
+            else
+                prints[1] = fingerprint(*listed);
+            const auto t2 = Clock::now();
+            listed.reset();
+            taken[1] = seconds(t1 - t0) + seconds(Clock::now() - t2);
+        };
+        if (direct_first) {
+            direct();
+            interface();
+        } else {
+            interface();
+            direct();
+        }
+        direct_first = !direct_first;
+        if (failed || prints[0] != prints[1]) {
+            state.SkipWithError(failed ? "a list failed" : "the two lists differ");
             break;
         }
-        benchmark::DoNotOptimize(direct->data());
-        benchmark::DoNotOptimize(through.data());
-        const double d = std::chrono::duration<double>(t1 - t0).count();
-        const double i = std::chrono::duration<double>(t2 - t1).count();
-        direct_s += d;
-        interface_s += i;
-        state.SetIterationTime(i);
+        direct_s += taken[0];
+        interface_s += taken[1];
+        state.SetIterationTime(taken[1]);
     }
     const double n = static_cast<double>(state.iterations());
     if (n == 0 || direct_s == 0) return;
@@ -231,7 +276,23 @@ void BM_ListRatio(benchmark::State& state) {
     state.counters["interface_ms"] = interface_s / n * 1e3;
     state.counters["ratio"] = interface_s / direct_s;
 }
+
+// The application's list: views into the buffer the core filled.
+void BM_ListRatio(benchmark::State& state) {
+    listRatio(state, [](client_core::MeetingStore& store) { return store.listed(); });
+}
 BENCHMARK(BM_ListRatio)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The list as records that own their texts (each note copied out of the buffer).
+void BM_ListRecordsRatio(benchmark::State& state) {
+    listRatio(state, [](client_core::MeetingStore& store) { return store.list(); });
+}
+BENCHMARK(BM_ListRecordsRatio)
     ->Arg(kSizes[0])
     ->Arg(kSizes[1])
     ->Arg(kSizes[2])
@@ -294,7 +355,9 @@ int main(int argc, char** argv) {
             const std::string arg = "/" + std::to_string(size);
             const double through = m.cpu("BM_ListThroughInterface" + arg),
                          direct = m.cpu("BM_ListDirect" + arg);
-            if (through == 0 && direct == 0 && m.counter("BM_ListRatio" + arg + "/manual_time", "ratio") == 0)
+            if (through == 0 && direct == 0 &&
+                m.counter("BM_ListRatio" + arg + "/manual_time", "ratio") == 0 &&
+                m.counter("BM_ListRecordsRatio" + arg + "/manual_time", "ratio") == 0)
                 continue;
             std::printf(
                 "list of %d meetings: interface %.2f ms, direct %.2f ms, ratio %.2f; in one loop %.2f "
@@ -304,6 +367,12 @@ int main(int argc, char** argv) {
                 m.counter("BM_ListRatio" + arg + "/manual_time", "ratio"),
                 m.counter("BM_ListRatio" + arg + "/manual_time", "interface_ms"),
                 m.counter("BM_ListRatio" + arg + "/manual_time", "direct_ms"));
+            const std::string records = "BM_ListRecordsRatio" + arg + "/manual_time";
+            if (m.counter(records, "ratio") > 0)
+                std::printf(
+                    "  as records owning their texts, in one loop %.2f (interface %.2f ms, direct %.2f ms)\n",
+                    m.counter(records, "ratio"), m.counter(records, "interface_ms"),
+                    m.counter(records, "direct_ms"));
             const std::string newest = "BM_NewestRows" + arg + "/manual_time";
             if (m.counter(newest, "table_ms") > 0)
                 std::printf(

@@ -2,6 +2,9 @@
 
 #include "CoreCalls.hpp"
 
+#include <algorithm>
+#include <utility>
+
 namespace client_core {
 
 MeetingStore::MeetingStore(const std::string& path) : handle_(calls::meeting_store_new(path)) {}
@@ -142,6 +145,100 @@ void MeetingStore::dismissMoveSuggestion(const std::string& id) {
 }
 ListRecord MeetingStore::saveList(const ListDraft& draft) {
     return calls::meeting_store_save_list(cloneHandle(), draft);
+}
+
+}  // namespace client_core
+
+namespace client_core {
+
+MeetingList MeetingStore::listed() {
+    if (handle_ == 0) return MeetingList::holding(list());  // a substitute, which answers list() itself
+    ensureClientCoreInitialized();
+    CoreCallStatus status{0, {0, 0, nullptr}};
+    const CoreBuffer raw = coreEntryPoints().meeting_store_list(cloneHandle(), &status);
+    checkCoreCallStatus<MeetingStoreError>(status);
+    return MeetingList::lift(raw);
+}
+
+MeetingList MeetingList::lift(CoreBuffer buffer) {
+    namespace codec = core_export::codec;
+    MeetingList list;
+    list.buffer_ = buffer;  // freed by the list, also when the read below fails
+    // Every record takes at least the bytes of an empty one, so the count reserves no more than fit.
+    static const std::size_t least = codec::encoded_size(MeetingView{}, codec::Side::App);
+    try {
+        codec::Reader r(buffer.data, static_cast<std::size_t>(buffer.len), codec::Side::App);
+        r.keep_repairs_in(&list.repairs_);
+        const std::size_t n = r.count();
+        list.views_.reserve(std::min(n, r.remaining() / least));
+        for (std::size_t i = 0; i < n; ++i) list.views_.push_back(codec::get<MeetingView>(r));
+        r.finish();
+    } catch (const codec::DecodeError& e) {
+        throw interface_detail::readFailure(e);
+    }
+    return list;
+}
+
+MeetingList MeetingList::holding(std::vector<MeetingRecord> records) {
+    MeetingList list;
+    list.held_ = std::move(records);
+    list.views_.reserve(list.held_.size());
+    const auto view = [](const std::optional<std::string>& s) {
+        return s ? std::optional<std::string_view>(*s) : std::nullopt;
+    };
+    for (const MeetingRecord& r : list.held_) {
+        MeetingView v{r.id,
+                      r.title,
+                      r.started_at,
+                      r.ended_at,
+                      r.duration,
+                      r.notes,
+                      r.team_id,
+                      view(r.folder_id),
+                      r.notes_version,
+                      std::nullopt,
+                      view(r.last_edited_by),
+                      view(r.last_edited_by_name),
+                      r.utc_offset_minutes};
+        if (r.recorded_by)
+            v.recorded_by = meetings::RecorderView{view(r.recorded_by->person_id), r.recorded_by->name,
+                                                   r.recorded_by->color};
+        list.views_.push_back(v);
+    }
+    return list;
+}
+
+MeetingList::MeetingList(MeetingList&& other) noexcept
+    : buffer_(std::exchange(other.buffer_, CoreBuffer{0, 0, nullptr})),
+      repairs_(std::move(other.repairs_)),
+      held_(std::move(other.held_)),
+      views_(std::move(other.views_)) {}
+
+MeetingList& MeetingList::operator=(MeetingList&& other) noexcept {
+    if (this != &other) {
+        release();
+        buffer_ = std::exchange(other.buffer_, CoreBuffer{0, 0, nullptr});
+        repairs_ = std::move(other.repairs_);
+        held_ = std::move(other.held_);
+        views_ = std::move(other.views_);
+    }
+    return *this;
+}
+
+MeetingList::~MeetingList() {
+    release();
+}
+
+void MeetingList::release() {
+    views_.clear();
+    interface_detail::freeBuffer(std::exchange(buffer_, CoreBuffer{0, 0, nullptr}));
+}
+
+std::vector<MeetingRecord> MeetingList::records() const {
+    std::vector<MeetingRecord> out;
+    out.reserve(views_.size());
+    for (const MeetingView& v : views_) out.push_back(v.record());
+    return out;
 }
 
 }  // namespace client_core

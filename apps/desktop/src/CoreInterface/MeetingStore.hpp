@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CoreInterface.hpp"
+#include "MeetingList.hpp"
 #include "StoreRecords.hpp"
 #include "SyncRecords.hpp"
 
@@ -135,6 +136,9 @@ class MeetingStore : public MeetingStoreProtocol {
     std::optional<std::string> checkIntegrity() override;
     std::vector<std::string> endedAtOpen() override;
     std::vector<MeetingRecord> list() override;
+    // The same meetings as views into the buffer the core filled, which the list keeps: no copy of a
+    // note beside the one the core wrote. A substitute without a handle lists through its list().
+    MeetingList listed();
     std::vector<MeetingRecord> listNewest(std::uint32_t count) override;
     std::vector<MeetingRecord> listByIds(const std::vector<std::string>& ids) override;
     std::optional<NotesCopy> newerNotes(const std::string& id, std::int64_t shownVersion) override;

@@ -180,9 +180,9 @@ MeetingStoreClient MeetingStoreClient::live(StoreProvider provider, std::filesys
     c.file = [file = file.string()] { return file; };
     c.load = [provider] {
         return onStore<std::vector<Meeting>>(provider, [](MeetingStore& store) {
-            auto records = store.list();
+            const client_core::MeetingList records = store.listed();
             const std::size_t read = records.size();
-            auto meetings = conv::meetings(std::move(records));
+            auto meetings = conv::meetings(records);
             storageLog().debug("loaded {} meetings of {} records", Log::pub(meetings.size()), Log::pub(read));
             return meetings;
         });

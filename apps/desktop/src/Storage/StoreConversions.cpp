@@ -19,16 +19,61 @@ StorageFailure invalidRecord() {
     return StorageFailure(StorageFailure::Case::invalidRecord);
 }
 
-std::optional<std::string> normalized(const std::optional<std::string>& text) {
+template <typename Text>
+std::optional<std::string> normalized(const std::optional<Text>& text) {
     if (!text) return std::nullopt;
     return Texts::nfc(*text);
 }
 
+bool ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // The text composed; ASCII is already, and is taken over as it is instead of copied.
 std::string composed(std::string& text) {
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return std::move(text);
+    if (ascii(text)) return std::move(text);
     return Texts::nfc(text);
+}
+// A view's text composed: copied once either way.
+std::string composed(std::string_view text) {
+    if (ascii(text)) return std::string(text);
+    return Texts::nfc(text);
+}
+
+// The ended records (MeetingRecord, or MeetingView) as meetings.
+template <typename Records>
+std::vector<Meeting> meetingsOf(Records& records) {
+    std::vector<Meeting> out;
+    out.reserve(records.size());
+    for (auto& r : records) {
+        if (!r.ended_at || !r.duration) continue;
+        const auto id = Identifiers::parse(r.id);
+        if (!id) throw invalidRecord();
+        const auto team = Identifiers::parse(r.team_id);
+        if (!team) throw invalidRecord();
+        Meeting m;
+        m.id = *id;
+        m.teamID = *team;
+        if (r.folder_id) m.folderID = Identifiers::parse(*r.folder_id);
+        m.title = r.title.empty() ? Texts::localized("New note") : composed(r.title);
+        m.startedAt = feature::Date{roundedToMillisecond(date(r.started_at).seconds)};
+        m.endedAt = feature::Date{roundedToMillisecond(date(*r.ended_at).seconds)};
+        m.duration = roundedToMillisecond(static_cast<double>(r.duration->seconds) +
+                                          static_cast<double>(r.duration->nanos) / 1e9);
+        m.notes = composed(r.notes);
+        m.notesVersion = r.notes_version;
+        if (r.recorded_by) {
+            Meeting::Recorder recorder;
+            if (r.recorded_by->person_id) recorder.id = Identifiers::parse(*r.recorded_by->person_id);
+            recorder.name = Texts::nfc(r.recorded_by->name);
+            recorder.color = r.recorded_by->color;
+            m.recordedBy = std::move(recorder);
+        }
+        if (r.last_edited_by) m.lastEditedByID = Identifiers::parse(*r.last_edited_by);
+        m.lastEditedBy = normalized(r.last_edited_by_name);
+        out.push_back(std::move(m));
+    }
+    return out;
 }
 
 }  // namespace
@@ -79,37 +124,11 @@ std::int16_t utcOffsetMinutes(feature::Date start) {
 
 // Each record's texts move into its meeting: a long list is not held twice over.
 std::vector<Meeting> meetings(std::vector<client_core::MeetingRecord> records) {
-    std::vector<Meeting> out;
-    out.reserve(records.size());
-    for (auto& r : records) {
-        if (!r.ended_at || !r.duration) continue;
-        const auto id = Identifiers::parse(r.id);
-        if (!id) throw invalidRecord();
-        const auto team = Identifiers::parse(r.team_id);
-        if (!team) throw invalidRecord();
-        Meeting m;
-        m.id = *id;
-        m.teamID = *team;
-        if (r.folder_id) m.folderID = Identifiers::parse(*r.folder_id);
-        m.title = r.title.empty() ? Texts::localized("New note") : composed(r.title);
-        m.startedAt = feature::Date{roundedToMillisecond(date(r.started_at).seconds)};
-        m.endedAt = feature::Date{roundedToMillisecond(date(*r.ended_at).seconds)};
-        m.duration = roundedToMillisecond(static_cast<double>(r.duration->seconds) +
-                                          static_cast<double>(r.duration->nanos) / 1e9);
-        m.notes = composed(r.notes);
-        m.notesVersion = r.notes_version;
-        if (r.recorded_by) {
-            Meeting::Recorder recorder;
-            if (r.recorded_by->person_id) recorder.id = Identifiers::parse(*r.recorded_by->person_id);
-            recorder.name = Texts::nfc(r.recorded_by->name);
-            recorder.color = r.recorded_by->color;
-            m.recordedBy = std::move(recorder);
-        }
-        if (r.last_edited_by) m.lastEditedByID = Identifiers::parse(*r.last_edited_by);
-        m.lastEditedBy = normalized(r.last_edited_by_name);
-        out.push_back(std::move(m));
-    }
-    return out;
+    return meetingsOf(records);
+}
+
+std::vector<Meeting> meetings(const client_core::MeetingList& list) {
+    return meetingsOf(list);
 }
 
 client_core::MeetingRecord record(const Meeting& meeting) {

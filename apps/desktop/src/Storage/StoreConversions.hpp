@@ -3,6 +3,7 @@
 // record whose required id does not parse failing the whole answer with `invalidRecord`.
 #pragma once
 
+#include "MeetingList.hpp"
 #include "Shared/Meeting.hpp"
 #include "Shared/Workspace.hpp"
 #include "StoreRecords.hpp"
@@ -30,6 +31,8 @@ std::int16_t utcOffsetMinutes(feature::Date start);
 // The ended records as meetings, in order; the ones still recording are skipped unexamined. Throws
 // StorageFailure(invalidRecord) for an ended record whose id or team id does not parse.
 std::vector<Meeting> meetings(std::vector<client_core::MeetingRecord> records);
+// The same of a list of views: each text copied once, into its meeting.
+std::vector<Meeting> meetings(const client_core::MeetingList& list);
 client_core::MeetingRecord record(const Meeting& meeting);
 
 std::vector<TranscriptEntry> entries(const std::vector<client_core::TranscriptLine>& lines);

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -331,24 +332,34 @@ class Reader {
 
     std::string text() {
         const std::size_t at = pos_;
-        const std::size_t n = count();
-        if (remaining() < n) {
-            const std::size_t left = remaining();
-            pos_ = at;
-            overflow(left, n);
-        }
-        const std::uint8_t* p = data_ + pos_;
-        if (side_ == Side::App) {
-            pos_ += n;
-            return repair_utf8(p, n);
-        }
+        const std::uint8_t* p = counted_bytes();
+        const std::size_t n = pos_ - at - 4;
+        if (side_ == Side::App) return repair_utf8(p, n);
         if (auto error = utf8_error(p, n)) {
             pos_ = at;
             throw DecodeError{DecodeError::Kind::InvalidUtf8, std::move(*error)};
         }
-        pos_ += n;
         return std::string(reinterpret_cast<const char*>(p), n);
     }
+
+    // A text read in place: a view into the bytes read, which must outlive it. On the application's side
+    // an ill-formed text is repaired into `repairs` (set with keep_repairs_in) and the view is of that copy;
+    // without one it fails as the core's side does.
+    std::string_view text_view() {
+        const std::size_t at = pos_;
+        const std::uint8_t* p = counted_bytes();
+        const std::size_t n = pos_ - at - 4;
+        if (auto error = utf8_error(p, n)) {
+            if (side_ == Side::Core || !repairs_) {
+                pos_ = at;
+                throw DecodeError{DecodeError::Kind::InvalidUtf8, std::move(*error)};
+            }
+            return repairs_->emplace_back(repair_utf8(p, n));
+        }
+        return {reinterpret_cast<const char*>(p), n};
+    }
+    // Where the application's side keeps the repaired texts of text_view; its elements must not move.
+    void keep_repairs_in(std::deque<std::string>* repairs) { repairs_ = repairs; }
 
     // A text or sequence count: never negative.
     std::size_t count() {
@@ -406,6 +417,20 @@ class Reader {
     }
 
   private:
+    // A count and the bytes it counts, stepped over: where they start. Too few bytes fail with the
+    // position left before the count.
+    const std::uint8_t* counted_bytes() {
+        const std::size_t at = pos_;
+        const std::size_t n = count();
+        if (remaining() < n) {
+            const std::size_t left = remaining();
+            pos_ = at;
+            overflow(left, n);
+        }
+        const std::uint8_t* p = data_ + pos_;
+        pos_ += n;
+        return p;
+    }
     void need(std::size_t n) {
         if (remaining() < n) overflow(remaining(), n);
     }
@@ -427,6 +452,7 @@ class Reader {
     std::size_t len_;
     std::size_t pos_ = 0;
     Side side_;
+    std::deque<std::string>* repairs_ = nullptr;
 };
 
 // ----- Codecs -----
@@ -518,6 +544,13 @@ template <>
 struct Codec<std::string> {
     static void write(Writer& w, const std::string& v) { w.text(v); }
     static std::string read(Reader& r) { return r.text(); }
+};
+
+// A view encodes as the text it shows; it reads as a view into the bytes read (Reader::text_view).
+template <>
+struct Codec<std::string_view> {
+    static void write(Writer& w, std::string_view v) { w.text(v); }
+    static std::string_view read(Reader& r) { return r.text_view(); }
 };
 
 template <typename T>

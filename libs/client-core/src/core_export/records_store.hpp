@@ -16,6 +16,11 @@ CORE_CODEC_ENUM(client_core::meetings::EnhancedState, "EnhancedState", Generatin
 CORE_CODEC_RECORD(client_core::meetings::Recorder, person_id, name, color)
 CORE_CODEC_RECORD(client_core::meetings::MeetingRecord, id, title, started_at, ended_at, duration, notes, team_id,
                   folder_id, notes_version, recorded_by, last_edited_by, last_edited_by_name, utc_offset_minutes)
+// The views encode byte for byte as the records whose fields they mirror.
+CORE_CODEC_RECORD(client_core::meetings::RecorderView, person_id, name, color)
+CORE_CODEC_RECORD(client_core::meetings::MeetingView, id, title, started_at, ended_at, duration, notes,
+                  team_id, folder_id, notes_version, recorded_by, last_edited_by, last_edited_by_name,
+                  utc_offset_minutes)
 CORE_CODEC_RECORD(client_core::meetings::TeamCount, team_id, count)
 CORE_CODEC_RECORD(client_core::meetings::NotesCopy, title, notes, notes_version, last_edited_by,
                   last_edited_by_name)

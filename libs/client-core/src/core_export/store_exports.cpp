@@ -45,9 +45,9 @@ StoreResult<std::optional<std::string>> meeting_store_check_integrity(MeetingSto
 StoreResult<std::vector<std::string>> meeting_store_ended_at_open(MeetingStore& self) {
     return self.ended_at_open();
 }
-// Encoded as the rows are read, a record at a time, so that no copy of the whole list is kept beside its
-// encoding; then put in `list`'s order (newest first, equal starts in the order written), which a store
-// written oldest first already has read backwards.
+// Encoded as the rows are read, each straight from the row's own texts, so that a note is copied once, into
+// the buffer handed over; then put in `list`'s order (newest first, equal starts in the order written),
+// which a store written oldest first already has read backwards.
 StoreResult<frame::Encoded> meeting_store_list(MeetingStore& self) {
     namespace codec = core_export::codec;
     struct Placed {
@@ -59,7 +59,7 @@ StoreResult<frame::Encoded> meeting_store_list(MeetingStore& self) {
     constexpr std::size_t kCount = 4;
     out.extend(kCount);
     std::vector<Placed> placed;
-    auto read = self.each_listed([&](const meetings::MeetingRecord& record) {
+    auto read = self.each_listed([&](const meetings::MeetingView& record) {
         const std::size_t len = codec::encoded_size(record, codec::Side::Core);
         codec::Writer w = codec::Writer::into(out.extend(len), len, codec::Side::Core);
         codec::put(w, record);

@@ -72,7 +72,11 @@ StoreResult<Row> row_from_record(const MeetingRecord& record) {
     return row;
 }
 
-StoreResult<MeetingRecord> record_from_row(Row row) {
+namespace {
+
+// A stored row's record (Row to MeetingRecord, RowView to MeetingView), with the checks of both.
+template <typename Out, typename In>
+StoreResult<Out> meeting_of_row(In& row) {
     if (!is_uuid(row.id)) return Err{invalid("stored id is not a UUID")};
     auto started = time_from_millis(row.started_at_ms);
     if (!started) return Err{started.error()};
@@ -89,7 +93,7 @@ StoreResult<MeetingRecord> record_from_row(Row row) {
         duration = *d;
     }
 
-    MeetingRecord record;
+    Out record;
     record.id = std::move(row.id);
     record.title = std::move(row.title);
     record.started_at = *started;
@@ -100,7 +104,7 @@ StoreResult<MeetingRecord> record_from_row(Row row) {
     record.folder_id = std::move(row.folder_id);
     record.notes_version = row.notes_version;
     if (row.recorder_name) {
-        Recorder recorder;
+        typename decltype(record.recorded_by)::value_type recorder;
         recorder.person_id = std::move(row.recorded_by);
         recorder.name = std::move(*row.recorder_name);
         recorder.color = row.recorder_color && *row.recorder_color >= 0
@@ -112,6 +116,16 @@ StoreResult<MeetingRecord> record_from_row(Row row) {
     record.last_edited_by_name = std::move(row.last_edited_by_name);
     record.utc_offset_minutes = row.utc_offset_minutes;
     return record;
+}
+
+}  // namespace
+
+StoreResult<MeetingRecord> record_from_row(Row row) {
+    return meeting_of_row<MeetingRecord>(row);
+}
+
+StoreResult<MeetingView> view_from_row(RowView row) {
+    return meeting_of_row<MeetingView>(row);
 }
 
 StoreResult<std::vector<MeetingRecord>> records_from_rows(const std::vector<Row>& rows) {

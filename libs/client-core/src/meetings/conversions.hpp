@@ -29,6 +29,8 @@ StoreResult<utils::Duration> duration_from_millis(std::int64_t ms);
 // editor are not used.
 StoreResult<Row> row_from_record(const MeetingRecord& record);
 StoreResult<MeetingRecord> record_from_row(Row row);
+// The same record as views into the row's texts.
+StoreResult<MeetingView> view_from_row(RowView row);
 StoreResult<std::vector<MeetingRecord>> records_from_rows(const std::vector<Row>& rows);
 
 // Colours are stored in a signed 32-bit column.

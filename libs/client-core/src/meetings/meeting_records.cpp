@@ -125,12 +125,12 @@ StoreResult<std::vector<MeetingRecord>> MeetingStore::list() {
     });
 }
 
-StoreResult<void> MeetingStore::each_listed(const std::function<void(const MeetingRecord&)>& take) {
+StoreResult<void> MeetingStore::each_listed(const std::function<void(const MeetingView&)>& take) {
     return with_connection([&](sql::Connection& db) -> StoreResult<void> {
         std::optional<MeetingStoreError> failure;
         db.each(st::list_meetings_last_written_first(), [&](const sql::Row& row) {
             if (failure) return;
-            auto record = record_from_row(decode::RowReader::read(row, 0));
+            auto record = view_from_row(decode::RowViewReader::read(row, 0));
             if (!record) {
                 failure = record.error();
                 return;

@@ -49,6 +49,49 @@ struct MeetingRecord {
     bool operator==(const MeetingRecord&) const = default;
 };
 
+// A meeting whose texts are views into bytes someone else holds (a row being read, a buffer of the
+// interface); the fields are MeetingRecord's, in its order, and encode as its do.
+struct RecorderView {
+    std::optional<std::string_view> person_id;
+    std::string_view name;
+    std::uint32_t color = 0;
+
+    bool operator==(const RecorderView&) const = default;
+};
+
+struct MeetingView {
+    std::string_view id;
+    std::string_view title;
+    utils::Timestamp started_at;
+    std::optional<utils::Timestamp> ended_at;
+    std::optional<utils::Duration> duration;
+    std::string_view notes;
+    std::string_view team_id;
+    std::optional<std::string_view> folder_id;
+    std::int64_t notes_version = 0;
+    std::optional<RecorderView> recorded_by;
+    std::optional<std::string_view> last_edited_by;
+    std::optional<std::string_view> last_edited_by_name;
+    std::optional<std::int16_t> utc_offset_minutes;
+
+    // The record holding copies of the texts.
+    MeetingRecord record() const {
+        const auto text = [](std::optional<std::string_view> v) {
+            return v ? std::optional<std::string>(std::in_place, *v) : std::nullopt;
+        };
+        MeetingRecord r{
+            std::string(id),      std::string(title),        started_at,        ended_at,      duration,
+            std::string(notes),   std::string(team_id),      text(folder_id),   notes_version, std::nullopt,
+            text(last_edited_by), text(last_edited_by_name), utc_offset_minutes};
+        if (recorded_by)
+            r.recorded_by =
+                Recorder{text(recorded_by->person_id), std::string(recorded_by->name), recorded_by->color};
+        return r;
+    }
+
+    bool operator==(const MeetingView&) const = default;
+};
+
 // How many meetings of a team still wait to be sent.
 struct TeamCount {
     std::string team_id;

@@ -15,27 +15,41 @@ std::string debug_text(const AccountRow& row) {
 
 namespace client_core::meetings::decode {
 
-Row RowReader::read(const sql::Row& r, int p) {
-    Row row;
-    row.id = d::Text::read(r, p + 0);
-    row.title = d::Text::read(r, p + 1);
+namespace {
+
+// The 18 columns into a Row (Text, OptText) or a RowView (TextView, OptTextView).
+template <typename Out, typename T, typename OptT>
+Out read_meeting_row(const sql::Row& r, int p) {
+    Out row;
+    row.id = T::read(r, p + 0);
+    row.title = T::read(r, p + 1);
     row.started_at_ms = d::I64::read(r, p + 2);
     row.ended_at_ms = d::OptI64::read(r, p + 3);
     row.duration_ms = d::OptI64::read(r, p + 4);
-    row.notes = d::Text::read(r, p + 5);
-    row.sync_state = d::Text::read(r, p + 6);
+    row.notes = T::read(r, p + 5);
+    row.sync_state = T::read(r, p + 6);
     row.sync_attempts = d::I32::read(r, p + 7);
-    row.capture_state = d::Text::read(r, p + 8);
-    row.team_id = d::Text::read(r, p + 9);
-    row.folder_id = d::OptText::read(r, p + 10);
+    row.capture_state = T::read(r, p + 8);
+    row.team_id = T::read(r, p + 9);
+    row.folder_id = OptT::read(r, p + 10);
     row.notes_version = d::I64::read(r, p + 11);
-    row.recorded_by = d::OptText::read(r, p + 12);
-    row.recorder_name = d::OptText::read(r, p + 13);
+    row.recorded_by = OptT::read(r, p + 12);
+    row.recorder_name = OptT::read(r, p + 13);
     row.recorder_color = d::OptI32::read(r, p + 14);
-    row.last_edited_by = d::OptText::read(r, p + 15);
-    row.last_edited_by_name = d::OptText::read(r, p + 16);
+    row.last_edited_by = OptT::read(r, p + 15);
+    row.last_edited_by_name = OptT::read(r, p + 16);
     row.utc_offset_minutes = d::OptI16::read(r, p + 17);
     return row;
+}
+
+}  // namespace
+
+Row RowReader::read(const sql::Row& r, int p) {
+    return read_meeting_row<Row, d::Text, d::OptText>(r, p);
+}
+
+RowView RowViewReader::read(const sql::Row& r, int p) {
+    return read_meeting_row<RowView, d::TextView, d::OptTextView>(r, p);
 }
 
 LocalCopy LocalCopyReader::read(const sql::Row& r, int p) {

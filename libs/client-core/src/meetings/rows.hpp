@@ -58,6 +58,28 @@ struct Row {
     bool operator==(const Row&) const = default;
 };
 
+// The same columns as read in place: the texts are views into the statement's row, gone once it moves on.
+struct RowView {
+    std::string_view id;
+    std::string_view title;
+    std::int64_t started_at_ms = 0;
+    std::optional<std::int64_t> ended_at_ms;
+    std::optional<std::int64_t> duration_ms;
+    std::string_view notes;
+    std::string_view sync_state;
+    std::int32_t sync_attempts = 0;
+    std::string_view capture_state;
+    std::string_view team_id;
+    std::optional<std::string_view> folder_id;
+    std::int64_t notes_version = 0;
+    std::optional<std::string_view> recorded_by;
+    std::optional<std::string_view> recorder_name;
+    std::optional<std::int32_t> recorder_color;
+    std::optional<std::string_view> last_edited_by;
+    std::optional<std::string_view> last_edited_by_name;
+    std::optional<std::int16_t> utc_offset_minutes;
+};
+
 // What the meeting pull reads of every stored meeting.
 struct LocalCopy {
     std::string id;
@@ -182,6 +204,11 @@ namespace d = sql::decode;
 
 struct RowReader {
     using type = Row;
+    static constexpr int width = 18;
+    static type read(const sql::Row& r, int p);
+};
+struct RowViewReader {
+    using type = RowView;
     static constexpr int width = 18;
     static type read(const sql::Row& r, int p);
 };

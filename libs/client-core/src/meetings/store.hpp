@@ -182,9 +182,10 @@ class MeetingStore {
     StoreResult<void> save(const MeetingRecord& meeting);
     // Every meeting not being recorded, newest first; equal starts in the order they were written.
     StoreResult<std::vector<MeetingRecord>> list();
-    // The meetings of `list`, each as it is read and gone once `take` returns, the last written first (not
-    // in `list`'s order): a caller that keeps its own copy of each need not hold a second one.
-    StoreResult<void> each_listed(const std::function<void(const MeetingRecord&)>& take);
+    // The meetings of `list`, each as it is read, the last written first (not in `list`'s order); the
+    // views are into the row being read and gone once `take` returns, so a caller that keeps its own copy
+    // of each holds the only one.
+    StoreResult<void> each_listed(const std::function<void(const MeetingView&)>& take);
     // The first `count` meetings of `list`, in its order, read without the rest.
     StoreResult<std::vector<MeetingRecord>> list_newest(std::uint32_t count);
     // The meetings of `list` among `ids`, in its order, each once; an id of no such meeting is left out.

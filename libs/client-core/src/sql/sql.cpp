@@ -28,11 +28,15 @@ std::int64_t Row::int64(int i) const { return sqlite3_column_int64(stmt_, i); }
 double Row::real(int i) const { return sqlite3_column_double(stmt_, i); }
 
 std::string Row::text(int i) const {
+    return std::string(text_view(i));
+}
+
+std::string_view Row::text_view(int i) const {
     const unsigned char* p = sqlite3_column_text(stmt_, i);
     std::size_t n = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i));
     if (!p) return {};
     if (auto err = utf8_error(p, n)) throw Error(*err);
-    return std::string(reinterpret_cast<const char*>(p), n);
+    return {reinterpret_cast<const char*>(p), n};
 }
 
 Bytes Row::blob(int i) const {

@@ -104,6 +104,9 @@ public:
     std::int64_t int64(int i) const;
     double real(int i) const;
     std::string text(int i) const;  // checked UTF-8, throws Error
+    // The same text in the statement's own memory: valid until the row moves on or the column is read
+    // as another type.
+    std::string_view text_view(int i) const;
     Bytes blob(int i) const;
     std::string column_name(int i) const;
 
@@ -119,17 +122,22 @@ namespace decode {
 void require_present(const Row& row, int pos);
 void require_not_null(const Row& row, int pos);
 
-struct Text {
-    using type = std::string;
+struct TextView {
+    using type = std::string_view;
     static constexpr int width = 1;
     static type read(const Row& r, int p) {
         require_not_null(r, p);
         try {
-            return r.text(p);
+            return r.text_view(p);
         } catch (const Error& e) {
             fail_at(r, p, e.what());
         }
     }
+};
+struct Text {
+    using type = std::string;
+    static constexpr int width = 1;
+    static type read(const Row& r, int p) { return std::string(TextView::read(r, p)); }
 };
 struct I64 {
     using type = std::int64_t;
@@ -196,6 +204,7 @@ struct Opt {
 };
 
 using OptText = Opt<Text>;
+using OptTextView = Opt<TextView>;
 using OptI64 = Opt<I64>;
 using OptI32 = Opt<I32>;
 using OptI16 = Opt<I16Bits>;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -108,6 +109,70 @@ TEST(StoreRecordsTest, MeetingRecordLayout) {
     const Bytes tail(bytes.end() - 12, bytes.end());
     EXPECT_EQ(tail, (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(read_whole<meetings::MeetingRecord>(bytes.data(), bytes.size(), Side::Core), short_one);
+}
+
+// A meeting read as views stays in the bytes read and writes the same bytes as its record, on either side;
+// a buffer cut anywhere is refused, and ill-formed text is refused, or repaired into a kept copy.
+TEST(StoreRecordsTest, MeetingViewsReadInPlaceAsTheirRecords) {
+    meetings::MeetingRecord bare;
+    bare.id = "m";
+    meetings::MeetingRecord large = full_meeting();
+    large.notes.clear();
+    while (large.notes.size() < (std::size_t{3} << 20)) large.notes += "- a point, café, 会議\n";
+    meetings::MeetingRecord recorder = full_meeting();
+    recorder.recorded_by = meetings::Recorder{"p", "Ré", 7};
+    recorder.folder_id.reset();
+    const struct {
+        const char* name;
+        meetings::MeetingRecord record;
+    } cases[] = {{"every field", full_meeting()},
+                 {"only an id", bare},
+                 {"3 MB of notes", large},
+                 {"a recorder with an id", recorder}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes bytes = write_whole(c.record, Side::Core);
+        for (const Side side : {Side::Core, Side::App}) {
+            const auto view = read_whole<meetings::MeetingView>(bytes.data(), bytes.size(), side);
+            // (The application's side reads its times through 64-bit floats.)
+            EXPECT_EQ(view.record(), read_whole<meetings::MeetingRecord>(bytes.data(), bytes.size(), side));
+            EXPECT_EQ(write_whole(view, Side::Core), bytes);
+            const char* begin = reinterpret_cast<const char*>(bytes.data());
+            EXPECT_TRUE(view.notes.empty() || (view.notes.data() >= begin &&
+                                               view.notes.data() + view.notes.size() <= begin + bytes.size()))
+                << "the notes are read in place";
+        }
+    }
+
+    const Bytes full = write_whole(full_meeting(), Side::Core);
+    for (std::size_t cut = 0; cut < full.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        for (const Side side : {Side::Core, Side::App})
+            EXPECT_EQ(client_core::abi_bytes::decode_failure<meetings::MeetingView>(
+                          Bytes(full.begin(), full.begin() + cut), side)
+                          .kind,
+                      DecodeError::Kind::BufferOverflow);
+    }
+    Bytes longer = full;
+    longer.push_back(0);
+    EXPECT_EQ(strict_failure<meetings::MeetingView>(longer).kind, DecodeError::Kind::IncompleteData);
+
+    Bytes bad = full;
+    bad[4] = 0xFF;  // the id's only byte
+    EXPECT_EQ(strict_failure<meetings::MeetingView>(bad).message,
+              "invalid utf-8 sequence of 1 bytes from index 0");
+    EXPECT_EQ(client_core::abi_bytes::decode_failure<meetings::MeetingView>(bad, Side::App).kind,
+              DecodeError::Kind::InvalidUtf8)
+        << "no place to keep a repaired copy";
+    std::deque<std::string> repairs;
+    Reader r(bad.data(), bad.size(), Side::App);
+    r.keep_repairs_in(&repairs);
+    const auto repaired = get<meetings::MeetingView>(r);
+    r.finish();
+    EXPECT_EQ(repaired.id, "\xEF\xBF\xBD");
+    ASSERT_EQ(repairs.size(), 1u);
+    EXPECT_EQ(repaired.id.data(), repairs.front().data());
+    EXPECT_EQ(repaired.title, "T");
 }
 
 TEST(StoreRecordsTest, OtherStoreRecordLayouts) {
