@@ -10,7 +10,7 @@
 #include "Reminders/RemindersFeature.hpp"
 #include "Sidebar/AccountFooter.hpp"
 #include "Sidebar/SidebarModel.hpp"
-#include "Workspace/TeamMenuAnchor.hpp"
+#include "Design/TeamMenuAnchor.hpp"
 
 #include <feature/store.hpp>
 
