@@ -5,7 +5,7 @@
 // frame. The last lines report each change / one row's render, as ratios of the medians.
 #include "App/AppFeature.hpp"
 #include "App/RootViewStore.hpp"
-#include "Home/HomePages.hpp"
+#include "App/RootHomePages.hpp"
 #include "ratio_report.hpp"
 
 #include <benchmark/benchmark.h>
@@ -97,7 +97,7 @@ struct Page {
     Root root;
     std::unique_ptr<HomeView> view;
     Page() {
-        view = std::make_unique<HomeView>(root.store(), environment());
+        view = std::make_unique<HomeView>(RootHomePages::homePage(root.store()), environment());
         view->resize(860, 700);
         view->show();
         QCoreApplication::processEvents();
@@ -190,7 +190,7 @@ void BM_FirstScreenful(benchmark::State& state) {
     Root root;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        auto view = std::make_unique<HomeView>(root.store(), environment());
+        auto view = std::make_unique<HomeView>(RootHomePages::homePage(root.store()), environment());
         view->resize(860, 700);
         view->show();
         QCoreApplication::processEvents();

@@ -7,7 +7,7 @@
 // observers' cost per change, the change alone and the ratio, from medians.
 #include "App/AppFeature.hpp"
 #include "App/RootDerived.hpp"
-#include "Sidebar/SidebarModel.hpp"
+#include "App/RootSidebar.hpp"
 #include "ratio_report.hpp"
 
 #include <feature/dependencies.hpp>
@@ -93,8 +93,8 @@ RootState& fullState() {
 // What the observers of the root read of the reminders after a change.
 std::int64_t observe(const RootState& state) {
     std::int64_t seen = menuBarIconState(state);
-    for (const auto& row : SidebarModel::builtInRows(state)) seen += row.count;
-    for (const auto& row : SidebarModel::listRows(state)) seen += row.count;
+    for (const auto& row : RootSidebar::builtInRows(state)) seen += row.count;
+    for (const auto& row : RootSidebar::listRows(state)) seen += row.count;
     seen += reminderCounts(state).today;
     return seen;
 }

@@ -5,7 +5,7 @@
 // last line reports the ratio page / plain in CPU time (the machine is shared). The first key on a page just
 // opened over meetings never searched is timed beside the warm one, once the notes are folded ahead and typed
 // at once while they are not, and beside the search that folds every note on the main thread.
-#include "Home/HomePages.hpp"
+#include "App/RootHomePages.hpp"
 #include "Shared/RootOrdering.hpp"
 #include "ratio_report.hpp"
 
@@ -101,7 +101,7 @@ void BM_SearchPageKeystroke(benchmark::State& state) {
     SearchRoot root;
     root.state.meetings = feature::IdentifiedArray<Meeting>(meetings());
     root.state.searchQuery = "retrospectiv";
-    SearchView page(root.store(),
+    SearchView page(RootHomePages::searchPage(root.store()),
                     {[] { return feature::Date{1.8e9}; }, feature::Calendar(), feature::Locale{"en_US"}});
     page.resize(860, 900);
     page.show();
@@ -131,7 +131,7 @@ feature::IdentifiedArray<Meeting> unseenMeetings() {
 // The search page over the root's meetings, shown and painted once.
 std::unique_ptr<SearchView> openedPage(SearchRoot& root) {
     auto page = std::make_unique<SearchView>(
-        root.store(),
+        RootHomePages::searchPage(root.store()),
         PageEnvironment{[] { return feature::Date{1.8e9}; }, feature::Calendar(), feature::Locale{"en_US"}});
     page->resize(860, 900);
     page->show();

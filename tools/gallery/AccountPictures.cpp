@@ -4,7 +4,7 @@
 #include "App/RootTeamPage.hpp"
 #include "Gallery.hpp"
 #include "LongNames.hpp"
-#include "Sidebar/AccountFooter.hpp"
+#include "App/RootSidebar.hpp"
 #include "Workspace/InvitationView.hpp"
 #include "Workspace/TeamSettingsView.hpp"
 
@@ -79,7 +79,7 @@ QWidget* footer(AppFeature::AccountStatus status, bool open) {
     state.account = account;
     state.accountStatus = status;
     state.isAccountMenuOpen = open;
-    auto* view = new AccountFooter(still<AppFeature::State, AppFeature::Action>(std::move(state)));
+    auto* view = new AccountFooter(RootSidebar::footer(still<AppFeature::State, AppFeature::Action>(std::move(state))));
     view->setFixedWidth(240);
     return view;
 }

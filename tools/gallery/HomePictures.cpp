@@ -1,8 +1,8 @@
 // Pictures of the home, folder and search pages and of the sidebar, each over a fixed root state.
 #include "App/RootViewStore.hpp"
 #include "Gallery.hpp"
-#include "Home/HomePages.hpp"
-#include "Sidebar/SidebarView.hpp"
+#include "App/RootHomePages.hpp"
+#include "App/RootSidebar.hpp"
 
 #include <functional>
 #include <memory>
@@ -137,18 +137,30 @@ QWidget* sized(QWidget* page, int width, int height) {
     return page;
 }
 
+// Each page's view of the root.
+HomeView::Root rootOf(HomeView*, const RootViewStore& store) {
+    return RootHomePages::homePage(store);
+}
+FolderView::Root rootOf(FolderView*, const RootViewStore& store, const QUuid& folder) {
+    return RootHomePages::folderPage(store, folder);
+}
+SearchView::Root rootOf(SearchView*, const RootViewStore& store) {
+    return RootHomePages::searchPage(store);
+}
+
 // The pages over the root's state, each in its window's size.
 template <class Page, class... Args>
 std::function<QWidget*(const RootViewStore&)> page(int width, int height, Args... args) {
     return [=](const RootViewStore& store) {
-        return gallery::placed(new Page(store, args..., environment()), QSize(width, height),
+        return gallery::placed(new Page(rootOf(static_cast<Page*>(nullptr), store, args...), environment()),
+                               QSize(width, height),
                                gallery::Place::content);
     };
 }
 
 std::function<QWidget*(const RootViewStore&)> sidebar(int height) {
     return [=](const RootViewStore& store) {
-        return sized(new SidebarView(store), SidebarView::kWidth, height);
+        return sized(new SidebarView(RootSidebar::sidebar(store)), SidebarView::kWidth, height);
     };
 }
 

@@ -230,12 +230,7 @@ PanelInputs panel(const RootViewStore& store) {
             const State* state = store.state();
             return state ? content(*state, now, calendar, locale) : PanelContent{};
         },
-        [store, fields](std::function<void()> changed) {
-            return store.observe(
-                [changed = std::move(changed), fields](const State* before, const State* after) {
-                    if (after && (!before || (feature::changes(*before, *after) & fields).any())) changed();
-                });
-        },
+        observing(store, fields),
     };
 }
 

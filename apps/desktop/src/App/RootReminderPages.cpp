@@ -24,15 +24,6 @@ feature::FieldSet readByBoth() {
     return fields;
 }
 
-// Calls `changed` after each batch that changed one of `fields`.
-ReminderReads::Observe observing(RootViewStore store, feature::FieldSet fields) {
-    return [store = std::move(store), fields](std::function<void()> changed) {
-        return store.observe([fields, changed = std::move(changed)](const State* before, const State* after) {
-            if (after && (!before || (feature::changes(*before, *after) & fields).any())) changed();
-        });
-    };
-}
-
 ReminderReads::Screen screenOf(const RootViewStore& store) {
     return store.scopeField<AppFeature::RemindersScreen>(&State::remindersUI);
 }

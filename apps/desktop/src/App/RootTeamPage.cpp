@@ -55,7 +55,7 @@ TeamPageModel teamPageModel(const RootState& state, const Team& shown,
 
 TeamView* makeTeamPage(RootViewStore store, Team team, MeetingSections::Environment environment,
                        std::shared_ptr<MenuPresenter> presenter, QWidget* parent) {
-    const auto send = [store](AppFeature::Action action) { store.send(std::move(action)); };
+    const auto send = sender(store);
     TeamPageActions actions{
         [send, id = team.id] {
             send(AppFeature::TeamMenuToggled{TeamMenu{id, TeamMenu::Place::screen}});

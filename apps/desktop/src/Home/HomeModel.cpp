@@ -3,6 +3,7 @@
 #include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 #include "Shared/DueTexts.hpp"
+#include "Shared/RootOrdering.hpp"
 
 #include <QString>
 
@@ -17,11 +18,6 @@ std::string caption(std::int64_t main, std::int64_t secondary, const char* key) 
     std::string text = std::to_string(main);
     if (secondary >= 1) text += kDot + Texts::localized(key, nullptr, static_cast<int>(secondary));
     return text;
-}
-
-template <class T>
-std::vector<T> elementsOf(const feature::IdentifiedArray<T>& all) {
-    return std::vector<T>(all.begin(), all.end());
 }
 
 }  // namespace
@@ -120,45 +116,6 @@ ReminderList HomeListChip::opens() const {
 std::optional<std::string> HomeListChip::identifier() const {
     if (kind != Kind::list) return std::nullopt;
     return "homeReminderCard." + ReminderList::userList(list.id).key();
-}
-
-std::vector<HomeListChip> homeListChips(const RootState& state) {
-    return HomeListChip::make(shownLists(state), elementsOf(state.reminders), elementsOf(state.listSuggestions));
-}
-
-std::vector<MeetingSectionModel> meetingSections(const RootState& state, const std::vector<Meeting>& meetings,
-                                                 MeetingListFlags flags, feature::Date now,
-                                                 const feature::Calendar& calendar,
-                                                 const feature::Locale& locale) {
-    std::vector<MeetingSectionModel> out;
-    const std::vector<MeetingDay> days = meetingDays(meetings, calendar);
-    for (std::size_t i = 0; i < days.size(); ++i) {
-        const MeetingDay& day = days[i];
-        MeetingSectionModel model{day.day, sectionHeading(i, dayTitle(day.day, now, calendar, locale), flags), {}};
-        for (std::size_t at : day.meetings)
-            model.rows.push_back(meetingRowInputs(state, meetings[at], flags));
-        out.push_back(std::move(model));
-    }
-    return out;
-}
-
-FolderPageModel folderPage(const RootState& state, const Folder& folder) {
-    FolderPageModel model;
-    model.folder = folder;
-    model.team = teamOfFolder(state, folder.id);
-    model.notes = meetingsInFolder(state, folder.id);
-    model.countLine =
-        Texts::put(Texts::localized("%n notes · %@", nullptr, static_cast<int>(model.notes.size())),
-                   {model.team ? model.team->name : std::string()});
-    model.darkText = (folder.color & 0xFFFFFF) == 0xD9A400;
-    if (model.team) {
-        for (const Member& member : model.team->members) {
-            if (!model.peopleLabel.empty()) model.peopleLabel += ", ";
-            model.peopleLabel += BidiText::inLine(member.name);
-        }
-    }
-    model.offersDelete = ownsFolderTeam(state, folder);
-    return model;
 }
 
 SearchBody searchBody(const std::string& query, std::size_t results) {

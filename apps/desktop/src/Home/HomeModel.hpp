@@ -1,12 +1,15 @@
-// What the home, folder and search pages show, as values computed from the root state: the greeting and the
-// date line, the count texts and the captions of the pending-reminder cards, the list chips, each meeting
-// row's inputs and the day sections, the folder page's card and people, and which body the search page
-// shows. Pure functions; the pages only draw them.
+// What the home, folder and search pages show, as values: the greeting and the date line, the count texts
+// and the captions of the pending-reminder cards, the list chips, the day sections, the folder page's card
+// and people, which body the search page shows, and each page's slice of the root's state (computed by the
+// root). Pure functions; the pages only draw them.
 #pragma once
 
-#include "App/RootDerived.hpp"
-#include "App/RootMeetingList.hpp"
+#include "Meetings/MeetingListModel.hpp"
+#include "Meetings/MeetingSections.hpp"
 #include "Shared/ReminderCounts.hpp"
+#include "Shared/ReminderListModel.hpp"
+#include "Shared/SyncValues.hpp"
+#include "Shared/Workspace.hpp"
 
 #include <feature/date.hpp>
 
@@ -71,21 +74,12 @@ struct HomeListChip {
 
     friend bool operator==(const HomeListChip&, const HomeListChip&) = default;
 };
-// The chips of the home page from the root state: the shown lists, all reminders, all list suggestions.
-std::vector<HomeListChip> homeListChips(const RootState& state);
-
 struct MeetingSectionModel {
     feature::Date day;
     std::string heading;  // before the upper-case style
     std::vector<MeetingRowInputs> rows;
 };
-// The day sections of the meetings, newest day first; on home the first heading says "Latest notes · ".
-std::vector<MeetingSectionModel> meetingSections(const RootState& state, const std::vector<Meeting>& meetings,
-                                                 MeetingListFlags flags, feature::Date now,
-                                                 const feature::Calendar& calendar,
-                                                 const feature::Locale& locale);
-
-// The folder page of one folder as the root state holds it now.
+// The folder page's card and people.
 struct FolderPageModel {
     Folder folder;
     std::optional<Team> team;
@@ -95,7 +89,43 @@ struct FolderPageModel {
     std::string peopleLabel;        // the members' names joined by ", "
     bool offersDelete = false;      // "Delete folder": the person owns the folder's team
 };
-FolderPageModel folderPage(const RootState& state, const Folder& folder);
 
 enum class SearchBody { hint, nothingFound, results };
 SearchBody searchBody(const std::string& query, std::size_t results);
+
+// What the home page shows of the root's state.
+struct HomeSlice {
+    std::vector<NoteMenuTeam> noteTeams;  // the new-note menu
+    bool newNoteEnabled = false;
+    // The banners' inputs.
+    bool sessionEnded = false;
+    client_core::RemoteStatus remoteStatus = client_core::RemoteStatus::Available;
+    bool syncDiskFull = false;
+    std::vector<client_core::PulledList> refusedBanners;  // the refused lists a banner names, in order
+    std::optional<QString> readyVersion;                  // an update waiting for a restart
+    std::optional<std::string> name;                      // the person's, for the greeting
+    bool pending = false;                                 // open reminders or suggestions
+    ReminderCounts counts;
+    std::vector<HomeListChip> chips;
+    std::optional<QUuid> hoveredChip;
+    feature::IdentifiedArray<Meeting> meetings;
+    MeetingSections::RowInputs rows;
+    bool reading = false;  // the launch still reads the store
+    bool loading = false;  // the first sync is awaited
+    bool refused = false;  // the server's list of notes was refused
+};
+
+// What a folder's page shows of the root's state.
+struct FolderSlice {
+    FolderPageModel page;
+    MeetingSections::RowInputs rows;
+    bool newNoteEnabled = false;
+};
+
+// What the search page shows of the root's state.
+struct SearchSlice {
+    std::string query;
+    feature::IdentifiedArray<Meeting> meetings;
+    MeetingSections::RowInputs rows;
+    bool newNoteEnabled = false;
+};

@@ -22,7 +22,6 @@
 #include "Home/HomeParts.hpp"
 #include "Shared/RootOrdering.hpp"
 #include "Shared/SyncValues.hpp"
-#include "App/RootDerived.hpp"
 #include "Design/FolderActions.hpp"
 #include "Updates/UpdateBanner.hpp"
 #include "Updates/UpdateDriver.hpp"
@@ -46,9 +45,6 @@
 #include <utility>
 
 namespace {
-
-using State = AppFeature::State;
-using Reader = feature::qt::Reader<State>;
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
@@ -86,16 +82,6 @@ QLabel* quietText(const std::string& text) {
     label->setWordWrap(true);
     label->setContentsMargins(10, 0, 10, 0);
     return label;
-}
-
-void readRows(Reader& read) {
-    read(&State::meetings);
-    read(&State::hoveredMeetingID);
-    read(&State::account);
-    read(&State::teams);
-    read(&State::folders);
-    read(&State::suggestions);
-    read(&State::resumingMeeting);
 }
 
 void paintSearchBar(QWidget* bar) {
@@ -159,14 +145,13 @@ class SearchBar : public QWidget {
 
 // ---- Home
 
-HomeView::HomeView(RootViewStore store, PageEnvironment environment, QWidget* parent)
-    : QWidget(parent), store_(std::move(store)), environment_(std::move(environment)) {
+HomeView::HomeView(Root root, PageEnvironment environment, QWidget* parent)
+    : QWidget(parent), root_(std::move(root)), environment_(std::move(environment)) {
     setObjectName(QStringLiteral("HomeView"));
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    const auto send = [store = store_](AppFeature::Action action) { store.send(std::move(action)); };
-    newNote_ = new NewNoteControl(newNoteActions(send), true);
+    newNote_ = new NewNoteControl(root_.newNote, true);
     topBar(page, this)->addWidget(newNote_);
 
     banners_ = new QWidget(this);
@@ -199,7 +184,7 @@ HomeView::HomeView(RootViewStore store, PageEnvironment environment, QWidget* pa
     block->addWidget(chipsRow_);
     column->addWidget(pending_);
 
-    sections_ = new MeetingSections(meetingListActions(send), environment_);
+    sections_ = new MeetingSections(root_.rows, environment_);
     column->addWidget(sections_);
     empty_ = makeEmptyHome();
     column->addWidget(empty_);
@@ -227,24 +212,7 @@ HomeView::HomeView(RootViewStore store, PageEnvironment environment, QWidget* pa
     // The date line and the greeting read the day and the hour again in a new zone, at once.
     ZoneNotice::follow(this, [this] { render(); });
 
-    feature::qt::bind(this, store_, [this](Reader& read) {
-        readRows(read);
-        read(&State::accountStatus);
-        read(&State::remoteStatus);
-        read(&State::updates);
-        read(&State::signIn);
-        read(&State::lists);
-        read(&State::reminders);
-        read(&State::listSuggestions);
-        read(&State::remindersUI);
-        read(&State::countsDate);
-        read(&State::firstSync);
-        read(&State::refusedPulls);
-        read(&State::syncDiskFull);
-        read(&State::storageStatus);
-        read(&State::session);
-        render();
-    });
+    feature::qt::bindSlice(this, root_.observe, [this] { render(); });
 }
 
 HomeView::~HomeView() = default;
@@ -260,35 +228,25 @@ void HomeView::scheduleMinute() {
 }
 
 void HomeView::render() {
-    const State* state = store_.state();
-    if (!state) return;
-    newNote_->button()->render(newNoteMenuTeams(*state), !state->signIn.has_value());
-    renderBanners(*state);
+    const std::optional<HomeSlice> slice = root_.data();
+    if (!slice) return;
+    newNote_->button()->render(slice->noteTeams, slice->newNoteEnabled);
+    renderBanners(*slice);
 
     const feature::Date now = environment_.now();
-    const std::optional<std::string> name =
-        state->account ? std::optional(state->account->person.name) : std::nullopt;
     header_->eyebrowLabel()->setText(
         qs(HomeTexts::homeDateLine(now, environment_.calendar, environment_.locale)));
-    header_->titleLabel()->setText(qs(HomeTexts::greeting(name, now, environment_.calendar)));
+    header_->titleLabel()->setText(qs(HomeTexts::greeting(slice->name, now, environment_.calendar)));
 
-    const bool hasMeetings = !state->meetings.empty();
-    const bool pending = hasOpenReminders(*state);
+    const bool hasMeetings = !slice->meetings.empty();
     pending_->setContentsMargins(0, 0, 0, hasMeetings ? 28 : 0);
-    if (pending) renderPending(*state);
-    setShown(pending_, pending, pendingShown_);
-    if (hasMeetings) sections_->render(meetingRowSource(*state, {true, true}), state->meetings, {true, true});
+    if (slice->pending) renderPending(*slice);
+    setShown(pending_, slice->pending, pendingShown_);
+    if (hasMeetings) sections_->render(slice->rows, slice->meetings, {true, true});
     setShown(sections_, hasMeetings, sectionsShown_);
-    // While the launch reads the store nothing is known of the notes yet: neither text.
-    const bool reading = state->storageStatus.kind == AppFeature::StorageStatus::Kind::loading;
-    const bool loading = !hasMeetings && !reading && awaitsFirstSync(*state);
-    // A store that is empty while the server's list is refused is not known to be empty.
-    const bool refused = !hasMeetings && !reading &&
-                         state->refusedPulls.contains(client_core::PulledList::Meetings) &&
-                         state->session.has_value();
-    setShown(empty_, !hasMeetings && !reading && !loading && !refused, emptyShown_);
-    setShown(loading_, loading, loadingShown_);
-    setShown(refused_, refused, refusedShown_);
+    setShown(empty_, !hasMeetings && !slice->reading && !slice->loading && !slice->refused, emptyShown_);
+    setShown(loading_, slice->loading, loadingShown_);
+    setShown(refused_, slice->refused, refusedShown_);
     rendered_ = true;
 }
 
@@ -321,38 +279,25 @@ std::vector<QWidget*> HomeView::banners() const {
 
 // Each banner is kept by what it says; one that comes fades in and opens its place, one that goes fades out
 // and closes it (only fading, and in 0.15 s, with reduced motion).
-void HomeView::renderBanners(const State& state) {
-    using Status = AppFeature::AccountStatus;
-    const RootViewStore store = store_;
+void HomeView::renderBanners(const HomeSlice& slice) {
     std::vector<std::pair<std::string, std::function<QWidget*()>>> wanted;
-    if (state.accountStatus == Status::sessionEnded) {
-        wanted.emplace_back("session", [store] {
-            return new SessionBanner([store] { store.send(AppFeature::BannerSignInTapped{}); });
-        });
-    } else if (RemoteBanner::shows(state.remoteStatus)) {
-        const client_core::RemoteStatus status = state.remoteStatus;
-        wanted.emplace_back("remote." + std::to_string(static_cast<int>(status)), [store, status] {
-            std::function<void()> update;
-            if (UpdateDriver::shared().canUpdate())
-                update = [store] { store.send(AppFeature::Updates{UpdatesFeature::OutdatedUpdateTapped{}}); };
-            return new RemoteBanner(status, std::move(update));
-        });
+    if (slice.sessionEnded) {
+        wanted.emplace_back("session", [signIn = root_.signIn] { return new SessionBanner(signIn); });
+    } else if (RemoteBanner::shows(slice.remoteStatus)) {
+        const client_core::RemoteStatus status = slice.remoteStatus;
+        wanted.emplace_back("remote." + std::to_string(static_cast<int>(status)),
+                            [outdated = root_.outdatedUpdate, status] {
+                                std::function<void()> update;
+                                if (UpdateDriver::shared().canUpdate()) update = outdated;
+                                return new RemoteBanner(status, std::move(update));
+                            });
     }
-    if (state.session && state.syncDiskFull)
-        wanted.emplace_back("sync.diskFull", [] { return new SyncDiskFullBanner(); });
-    if (state.session && state.accountStatus != Status::sessionEnded) {
-        // The home page shows the notes and their folders.
-        using client_core::PulledList;
-        for (const PulledList list : {PulledList::Meetings, PulledList::Folders}) {
-            if (!state.refusedPulls.contains(list)) continue;
-            wanted.emplace_back("refused." + SyncNames::of(list),
-                                [list] { return new PullRefusedBanner(list); });
-        }
-    }
-    if (const auto& version = state.updates.readyVersion) {
-        wanted.emplace_back("update." + version->toStdString(), [store, version = *version] {
-            return new UpdateBanner(
-                version, [store] { store.send(AppFeature::Updates{UpdatesFeature::RestartTapped{}}); });
+    if (slice.syncDiskFull) wanted.emplace_back("sync.diskFull", [] { return new SyncDiskFullBanner(); });
+    for (const client_core::PulledList list : slice.refusedBanners)
+        wanted.emplace_back("refused." + SyncNames::of(list), [list] { return new PullRefusedBanner(list); });
+    if (const auto& version = slice.readyVersion) {
+        wanted.emplace_back("update." + version->toStdString(), [restart = root_.restart, version = *version] {
+            return new UpdateBanner(version, restart);
         });
     }
     const bool animated = animates();
@@ -386,8 +331,8 @@ void HomeView::renderBanners(const State& state) {
     }
 }
 
-void HomeView::renderPending(const State& state) {
-    const std::vector<PendingCard> cards = pendingCards(reminderCounts(state));
+void HomeView::renderPending(const HomeSlice& slice) {
+    const std::vector<PendingCard> cards = pendingCards(slice.counts);
     std::string key;
     for (const PendingCard& card : cards) key += card.title + "|" + card.caption + "\n";
     if (key != cardsKey_) {
@@ -401,20 +346,18 @@ void HomeView::renderPending(const State& state) {
             delete item;
         }
         for (const PendingCard& card : cards) {
-            const RootViewStore store = store_;
             const ReminderList list = card.list;
             auto* made = new ReminderCard(
                 qs(card.title), qs(card.caption), card.color,
                 card.sparkle ? ReminderCard::Mark::sparkle : ReminderCard::Mark::circle,
-                [store, list] { store.send(AppFeature::HomeCardTapped{list}); }, Canhoto{46, 7, 10});
+                [open = root_.openList, list] { open(list); }, Canhoto{46, 7, 10});
             made->setObjectName(QStringLiteral("homeReminderCard.") + qs(list.key()));
             row->addWidget(made);
         }
     }
 
-    const std::vector<HomeListChip> chips = homeListChips(state);
+    const std::vector<HomeListChip>& chips = slice.chips;
     chipsRow_->setVisible(!chips.empty());
-    const std::optional<ReminderHover> hovered = state.remindersUI.hovered;
     while (QLayoutItem* item = chips_->takeAt(0)) delete item;
     std::map<QUuid, HomeListButton*> kept;
     for (const HomeListChip& chip : chips) {
@@ -424,16 +367,11 @@ void HomeView::renderPending(const State& state) {
             button = found->second;
             chipButtons_.erase(found);
         } else {
-            const RootViewStore store = store_;
-            button = new HomeListButton(
-                [store, id](bool inside) {
-                    store.send(AppFeature::RemindersScreen{
-                        RemindersFeature::HoverChanged{ReminderHover::homeList(id), inside}});
-                },
-                [store](const HomeListChip& shown) { store.send(AppFeature::HomeCardTapped{shown.opens()}); },
-                chipsRow_, environment_.reducesMotion);
+            button = new HomeListButton([hover = root_.hoverList, id](bool inside) { hover(id, inside); },
+                                        [open = root_.openList](const HomeListChip& shown) { open(shown.opens()); },
+                                        chipsRow_, environment_.reducesMotion);
         }
-        button->render(chip, hovered == ReminderHover::homeList(id));
+        button->render(chip, slice.hoveredChip == id);
         chips_->addWidget(button);
         button->show();
         kept[id] = button;
@@ -447,13 +385,12 @@ void HomeView::renderPending(const State& state) {
 
 // ---- Folder
 
-FolderView::FolderView(RootViewStore store, QUuid folder, PageEnvironment environment, QWidget* parent)
-    : QWidget(parent), store_(std::move(store)), folderID_(folder) {
+FolderView::FolderView(Root root, PageEnvironment environment, QWidget* parent)
+    : QWidget(parent), root_(std::move(root)) {
     setObjectName(QStringLiteral("FolderView"));
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    const auto send = [store = store_](AppFeature::Action action) { store.send(std::move(action)); };
     QHBoxLayout* bar = topBar(page, this);
     people_ = new PeopleStack;
     Accessibility::apply(people_, AccessibilityID::folderPeople);
@@ -462,15 +399,10 @@ FolderView::FolderView(RootViewStore store, QUuid folder, PageEnvironment enviro
     Accessibility::apply(actions_, AccessibilityID::folderActions, qs(Texts::localized("More")));
     connect(actions_->menu(), &QMenu::aboutToShow, this, [this] {
         actions_->menu()->clear();
-        if (const State* state = store_.state())
-            if (const Folder* f = state->folders.find(folderID_))
-                addFolderActions(*actions_->menu(),
-                                 folderActions(*state, *f, [store = store_](AppFeature::Action a) {
-                                     store.send(std::move(a));
-                                 }));
+        if (const std::optional<FolderActions> actions = root_.actions()) addFolderActions(*actions_->menu(), *actions);
     });
     bar->addWidget(actions_);
-    newNote_ = new NewNoteControl(newNoteActions(send), false);
+    newNote_ = new NewNoteControl(root_.newNote, false);
     bar->addWidget(newNote_);
 
     QVBoxLayout* column = scrolledColumn(page, this, 16);
@@ -483,15 +415,11 @@ FolderView::FolderView(RootViewStore store, QUuid folder, PageEnvironment enviro
     empty_ = quietText(
         Texts::localized("No notes in this folder. Create a note here or pick this folder in a note."));
     column->addWidget(empty_);
-    sections_ = new MeetingSections(meetingListActions(send), std::move(environment));
+    sections_ = new MeetingSections(root_.rows, std::move(environment));
     column->addWidget(sections_);
     column->addStretch(1);
 
-    feature::qt::bind(this, store_, [this](Reader& read) {
-        readRows(read);
-        read(&State::signIn);
-        render();
-    });
+    feature::qt::bindSlice(this, root_.observe, [this] { render(); });
 }
 
 QMenu* FolderView::actionsMenu() const {
@@ -500,12 +428,10 @@ QMenu* FolderView::actionsMenu() const {
 }
 
 void FolderView::render() {
-    const State* state = store_.state();
-    if (!state) return;
-    const Folder* folder = state->folders.find(folderID_);
-    if (!folder) return;  // the root shows home once the folder is gone
-    FolderPageModel model = folderPage(*state, *folder);
-    newNote_->button()->render({}, !state->signIn.has_value());
+    std::optional<FolderSlice> slice = root_.data();
+    if (!slice) return;  // the root shows home once the folder is gone
+    FolderPageModel& model = slice->page;
+    newNote_->button()->render({}, slice->newNoteEnabled);
 
     static_cast<PeopleStack*>(people_)->render(model.team ? model.team->members : std::vector<Member>{});
     people_->setAccessibleName(BidiText::withoutControls(qs(model.peopleLabel)));
@@ -514,7 +440,7 @@ void FolderView::render() {
     empty_->setVisible(model.notes.empty());
     sections_->setVisible(!model.notes.empty());
     if (!model.notes.empty())
-        sections_->render(meetingRowSource(*state, {false, false}), std::move(model.notes), {false, false});
+        sections_->render(std::move(slice->rows), std::move(model.notes), {false, false});
 }
 
 // ---- Search
@@ -522,9 +448,9 @@ void FolderView::render() {
 // The notes not folded yet that a key folds itself, a few milliseconds' work; the folding thread takes the rest.
 constexpr std::size_t kFoldAtOnceBytes = 256 * 1024;
 
-SearchView::SearchView(RootViewStore store, PageEnvironment environment, QWidget* parent)
+SearchView::SearchView(Root root, PageEnvironment environment, QWidget* parent)
     : QWidget(parent),
-      store_(std::move(store)),
+      root_(std::move(root)),
       locale_(environment.locale),
       whenFolded_(std::make_shared<const std::function<void()>>([this] {
           awaitsFold_ = false;
@@ -534,8 +460,7 @@ SearchView::SearchView(RootViewStore store, PageEnvironment environment, QWidget
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    const auto send = [store = store_](AppFeature::Action action) { store.send(std::move(action)); };
-    newNote_ = new NewNoteControl(newNoteActions(send), false);
+    newNote_ = new NewNoteControl(root_.newNote, false);
     topBar(page, this)->addWidget(newNote_);
 
     QVBoxLayout* column = scrolledColumn(page, this, 16);
@@ -557,7 +482,7 @@ SearchView::SearchView(RootViewStore store, PageEnvironment environment, QWidget
     field_->setFont(Theme::systemFont(18));
     field_->setStyleSheet(QStringLiteral("background: transparent;"));
     connect(field_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { store_.send(AppFeature::SearchQueryChanged{text.toStdString()}); });
+            [this](const QString& text) { root_.queryChanged(text.toStdString()); });
     barRow->addWidget(field_, 1);
     // The page's keyboard goes to the field: typing searches as soon as the page opens.
     setFocusProxy(field_);
@@ -567,16 +492,11 @@ SearchView::SearchView(RootViewStore store, PageEnvironment environment, QWidget
     column->addSpacing(12);
     message_ = quietText({});
     column->addWidget(message_);
-    sections_ = new MeetingSections(meetingListActions(send), std::move(environment));
+    sections_ = new MeetingSections(root_.rows, std::move(environment));
     column->addWidget(sections_);
     column->addStretch(1);
 
-    feature::qt::bind(this, store_, [this](Reader& read) {
-        readRows(read);
-        read(&State::searchQuery);
-        read(&State::signIn);
-        render(kFoldAtOnceBytes);
-    });
+    feature::qt::bindSlice(this, root_.observe, [this] { render(kFoldAtOnceBytes); });
 }
 
 bool SearchView::eventFilter(QObject* watched, QEvent* event) {
@@ -585,7 +505,7 @@ bool SearchView::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
     if (!field_->text().isEmpty()) {
         field_->clear();
-        store_.send(AppFeature::SearchQueryChanged{std::string()});
+        root_.queryChanged(std::string());
         return true;
     }
     QWidget* next = TabOrder::after(this, field_);
@@ -602,20 +522,20 @@ bool SearchView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SearchView::render(std::size_t foldBytes) {
-    const State* state = store_.state();
-    if (!state) return;
-    newNote_->button()->render({}, !state->signIn.has_value());
+    const std::optional<SearchSlice> slice = root_.data();
+    if (!slice) return;
+    newNote_->button()->render({}, slice->newNoteEnabled);
     // Set only when it differs, so the cursor stays where the person typed.
-    const QString query = qs(state->searchQuery);
+    const QString query = qs(slice->query);
     if (field_->text() != query) field_->setText(query);
-    FoldedNotes::prepare(state->meetings, locale_);
-    SearchFound found = searchMeetingsFolding(state->meetings, state->searchQuery, locale_, foldBytes);
+    FoldedNotes::prepare(slice->meetings, locale_);
+    SearchFound found = searchMeetingsFolding(slice->meetings, slice->query, locale_, foldBytes);
     if (!found.complete && !awaitsFold_) {
         awaitsFold_ = true;
         FoldedNotes::whenPrepared(whenFolded_);
     }
     std::vector<Meeting> results = std::move(found.meetings);
-    SearchBody body = searchBody(state->searchQuery, results.size());
+    SearchBody body = searchBody(slice->query, results.size());
     // Nothing is said to be missing before every note was looked in.
     if (!found.complete && body == SearchBody::nothingFound) body = SearchBody::results;
     message_->setVisible(body != SearchBody::results);
@@ -624,5 +544,5 @@ void SearchView::render(std::size_t foldBytes) {
         message_->setText(qs(Texts::localized("Searches the titles and notes you can see.")));
     if (body == SearchBody::nothingFound) message_->setText(qs(Texts::localized("Nothing found.")));
     if (body == SearchBody::results)
-        sections_->render(meetingRowSource(*state, {true, false}), std::move(results), {true, false});
+        sections_->render(slice->rows, std::move(results), {true, false});
 }

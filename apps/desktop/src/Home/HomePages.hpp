@@ -1,18 +1,23 @@
 // The main window's content pages other than reminders: home (the new-note button, the banners, a greeting
 // with today's date, the pending reminders and the latest notes by day, or the empty home), one folder (its
-// people, actions, card and notes) and search (the field bound to the root's query and its results). Each is
-// a view over the root store that keeps nothing but its widgets and sends root actions.
+// people, actions, card and notes) and search (the field bound to the root's query and its results). Each
+// draws its slice of the root's state, again whenever the root says it changed, keeps nothing but its
+// widgets, and hands its gestures to the root.
 #pragma once
 
-#include "App/RootDerived.hpp"
-#include "App/RootViewStore.hpp"
+#include "Design/FolderActions.hpp"
+#include "Home/HomeModel.hpp"
+#include "Meetings/MeetingParts.hpp"
 #include "Meetings/MeetingSections.hpp"
+
+#include <feature/store.hpp>
 
 #include <QWidget>
 
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,10 +34,25 @@ class QVBoxLayout;
 class FolderHeaderCard;
 
 using PageEnvironment = MeetingSections::Environment;
+// Calls its argument after each batch that changed the page's slice, until the observation ends.
+using SliceObserve = std::function<feature::Observation(std::function<void()> changed)>;
 
 class HomeView : public QWidget {
   public:
-    HomeView(RootViewStore store, PageEnvironment environment, QWidget* parent = nullptr);
+    // The page's slice (none before the root's first state), word of its changes, and its gestures.
+    struct Root {
+        std::function<std::optional<HomeSlice>()> data;
+        SliceObserve observe;
+        NewNoteActions newNote;
+        MeetingListActions rows;
+        std::function<void()> signIn;          // the ended session's banner
+        std::function<void()> outdatedUpdate;  // the outdated client's banner
+        std::function<void()> restart;         // the ready update's banner
+        std::function<void(ReminderList)> openList;
+        std::function<void(const QUuid&, bool)> hoverList;  // a list chip entered (true) or left
+    };
+
+    HomeView(Root root, PageEnvironment environment, QWidget* parent = nullptr);
     ~HomeView() override;
 
     // Renders again (the minute timer's tick; tests after moving the clock).
@@ -48,14 +68,14 @@ class HomeView : public QWidget {
 
   private:
     void render();
-    void renderBanners(const RootState& state);
-    void renderPending(const RootState& state);
+    void renderBanners(const HomeSlice& slice);
+    void renderPending(const HomeSlice& slice);
     void scheduleMinute();
     bool animates() const;
     // Shows or hides a part of the page, with a fade and the page's motion once the page is on screen.
     void setShown(QWidget* part, bool shown, bool& current);
 
-    RootViewStore store_;
+    Root root_;
     PageEnvironment environment_;
     NewNoteControl* newNote_;
     QWidget* banners_;
@@ -83,7 +103,15 @@ class HomeView : public QWidget {
 
 class FolderView : public QWidget {
   public:
-    FolderView(RootViewStore store, QUuid folder, PageEnvironment environment, QWidget* parent = nullptr);
+    struct Root {
+        std::function<std::optional<FolderSlice>()> data;  // none once the folder is gone
+        SliceObserve observe;
+        NewNoteActions newNote;
+        MeetingListActions rows;
+        std::function<std::optional<FolderActions>()> actions;  // the folder menu's items as it opens
+    };
+
+    FolderView(Root root, PageEnvironment environment, QWidget* parent = nullptr);
 
     MeetingSections* sections() const { return sections_; }
     // The folder actions' menu as it opens now.
@@ -92,8 +120,7 @@ class FolderView : public QWidget {
   private:
     void render();
 
-    RootViewStore store_;
-    QUuid folderID_;
+    Root root_;
     QWidget* people_;
     class MoreMenu* actions_;
     NewNoteControl* newNote_;
@@ -104,7 +131,15 @@ class FolderView : public QWidget {
 
 class SearchView : public QWidget {
   public:
-    SearchView(RootViewStore store, PageEnvironment environment, QWidget* parent = nullptr);
+    struct Root {
+        std::function<std::optional<SearchSlice>()> data;
+        SliceObserve observe;
+        NewNoteActions newNote;
+        MeetingListActions rows;
+        std::function<void(std::string)> queryChanged;
+    };
+
+    SearchView(Root root, PageEnvironment environment, QWidget* parent = nullptr);
 
     QLineEdit* field() const { return field_; }
     MeetingSections* sections() const { return sections_; }
@@ -117,7 +152,7 @@ class SearchView : public QWidget {
     // rest, and the page renders again, looking in every note, once it is done.
     void render(std::size_t foldBytes);
 
-    RootViewStore store_;
+    Root root_;
     feature::Locale locale_;
     std::shared_ptr<const std::function<void()>> whenFolded_;
     bool awaitsFold_ = false;

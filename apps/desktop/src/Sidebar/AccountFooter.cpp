@@ -127,7 +127,7 @@ AccountMenu::AccountMenu(const Person& person, std::function<void()> account, st
     layout->addWidget(entry(Texts::tr("Sign out"), AccessibilityID::accountMenuSignOut, std::move(signOut), this));
 }
 
-AccountFooter::AccountFooter(Store store, QWidget* parent) : QWidget(parent), store_(std::move(store)) {
+AccountFooter::AccountFooter(Root root, QWidget* parent) : QWidget(parent), root_(std::move(root)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     body_ = new QWidget(this);
@@ -151,32 +151,29 @@ AccountFooter::AccountFooter(Store store, QWidget* parent) : QWidget(parent), st
     name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     name_->installEventFilter(this);
     bodyLayout->addWidget(button_);
-    connect(button_, &QAbstractButton::clicked, this, [this] { store_.send(AppFeature::AccountMenuToggled{}); });
+    connect(button_, &QAbstractButton::clicked, this, [this] { root_.toggleMenu(); });
 
-    feature::qt::bind(this, store_, [this](feature::qt::Reader<AppFeature::State>& read) {
-        read(&AppFeature::State::account);
-        read(&AppFeature::State::accountStatus);
-        read(&AppFeature::State::isAccountMenuOpen);
-        render(*store_.state());
-    });
+    feature::qt::bindSlice(this, root_.observe, [this] { render(); });
 }
 
-void AccountFooter::render(const AppFeature::State& state) {
+void AccountFooter::render() {
+    const std::optional<AccountFooterSlice> slice = root_.data();
+    if (!slice) return;
     // Without an account the footer is nothing, its padding included.
-    body_->setVisible(state.account.has_value());
-    if (!state.account) {
+    body_->setVisible(slice->person.has_value());
+    if (!slice->person) {
         closeMenu();
         return;
     }
-    const Person& person = state.account->person;
-    avatar_->setPerson(person, state.accountStatus == AppFeature::AccountStatus::sessionEnded);
+    const Person& person = *slice->person;
+    avatar_->setPerson(person, slice->sessionEnded);
     fullName_ = QString::fromStdString(person.name);
     showName();
     button_->setAccessibleName(fullName_);
-    static_cast<RowButton*>(button_)->highlighted = state.isAccountMenuOpen;
+    static_cast<RowButton*>(button_)->highlighted = slice->menuOpen;
     button_->update();
-    if (state.isAccountMenuOpen && !menu_) openMenu(person);
-    if (!state.isAccountMenuOpen) closeMenu();
+    if (slice->menuOpen && !menu_) openMenu(person);
+    if (!slice->menuOpen) closeMenu();
 }
 
 void AccountFooter::openMenu(const Person& person) {
@@ -187,10 +184,7 @@ void AccountFooter::openMenu(const Person& person) {
     ThemeBinding::color(popup, QPalette::Window, Theme::surface);
     auto* layout = new QVBoxLayout(popup);
     layout->setContentsMargins(0, 0, 0, 0);
-    const auto send = [this](AppFeature::Action action) { store_.send(std::move(action)); };
-    layout->addWidget(new AccountMenu(
-        person, [send] { send(AppFeature::AccountTapped{}); }, [send] { send(AppFeature::PermissionsTapped{}); },
-        [send] { send(AppFeature::SignOutTapped{}); }, popup));
+    layout->addWidget(new AccountMenu(person, root_.account, root_.permissions, root_.signOut, popup));
     popup->adjustSize();
     PopupPlacement::place(popup, button_, {PopupPlacement::Side::above});
     popup->installEventFilter(this);
@@ -216,8 +210,8 @@ bool AccountFooter::eventFilter(QObject* watched, QEvent* event) {
     // The system closed the menu (a click outside, Escape): the root still holds it open, so it is told.
     if (watched == menu_ && event->type() == QEvent::Hide && !closing_) {
         menu_ = nullptr;
-        if (const AppFeature::State* state = store_.state(); state && state->isAccountMenuOpen)
-            store_.send(AppFeature::AccountMenuToggled{});
+        if (const std::optional<AccountFooterSlice> slice = root_.data(); slice && slice->menuOpen)
+            root_.toggleMenu();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,10 +1,11 @@
 // The foot of the sidebar while an account is held: the person's avatar and name as one button that opens
-// the account menu above it (the name and e-mail, "Account", "Computer permissions", "Sign out"). It reads
-// the root's account, account status and menu flag and sends the root's four menu actions.
+// the account menu above it (the name and e-mail, "Account", "Computer permissions", "Sign out"). It draws
+// its slice of the root's state (the account, whether its session ended, whether the menu is open) and hands
+// the menu's four gestures to the root.
 #pragma once
 
+#include "Sidebar/SidebarModel.hpp"
 #include "Sync/AccountModels.hpp"
-#include "App/AppFeature.hpp"
 
 #include <feature/store.hpp>
 
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QLabel;
@@ -43,8 +45,15 @@ class AccountMenu : public QWidget {
 
 class AccountFooter : public QWidget {
   public:
-    using Store = feature::ViewStore<AppFeature::State, AppFeature::Action>;
-    explicit AccountFooter(Store store, QWidget* parent = nullptr);
+    struct Root {
+        std::function<std::optional<AccountFooterSlice>()> data;
+        std::function<feature::Observation(std::function<void()> changed)> observe;
+        std::function<void()> toggleMenu;
+        std::function<void()> account;
+        std::function<void()> permissions;
+        std::function<void()> signOut;
+    };
+    explicit AccountFooter(Root root, QWidget* parent = nullptr);
 
     // The open menu's window while the root holds it open.
     QWidget* menu() const { return menu_; }
@@ -53,12 +62,12 @@ class AccountFooter : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void render(const AppFeature::State& state);
+    void render();
     void openMenu(const Person& person);
     void closeMenu();
     void showName();
 
-    Store store_;
+    Root root_;
     QWidget* body_;
     QAbstractButton* button_;
     AccountAvatar* avatar_;

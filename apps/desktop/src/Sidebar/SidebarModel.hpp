@@ -1,10 +1,13 @@
-// What the sidebar shows, as values computed from the root state: which entry is highlighted, the built-in
-// reminder rows and the person's lists with their counts and drop highlight, where a dropped list moves,
-// the teams with their folders and counts, the team menu's items and the small texts of badges and rows.
+// What the sidebar shows, as values: the built-in reminder rows and the person's lists with their counts and
+// drop highlight, where a dropped list moves, the teams with their folders and counts, the small texts of
+// badges and rows, and the sidebar's and its footer's slices of the root's state (computed by the root).
 // Pure functions; the sidebar only draws them.
 #pragma once
 
-#include "App/RootDerived.hpp"
+#include "Shared/Reminder.hpp"
+#include "Shared/ReminderListModel.hpp"
+#include "Shared/Workspace.hpp"
+#include "Sync/AccountModels.hpp"
 
 #include <QString>
 
@@ -16,11 +19,6 @@
 
 namespace SidebarModel {
 
-// The recording screen covers the detail column: shown and presented.
-bool recordingCovers(const RootState& state);
-// The entry of this item shows as selected: it is the selection and no recording covers the page.
-bool isHighlighted(const RootState& state, const SidebarItem& item);
-
 // A row of the reminders section: Today, Scheduled, All, and Suggestions while anything waits for review.
 struct ReminderRow {
     ReminderList list;
@@ -30,7 +28,6 @@ struct ReminderRow {
     bool isSelected = false;
     friend bool operator==(const ReminderRow&, const ReminderRow&) = default;
 };
-std::vector<ReminderRow> builtInRows(const RootState& state);
 
 // One of the person's lists: its open reminders (never the stored count) and whether a dragged reminder is
 // over it.
@@ -41,8 +38,6 @@ struct ListRow {
     bool isSelected = false;
     friend bool operator==(const ListRow&, const ListRow&) = default;
 };
-// The lists as held, less the one an undo toast holds as deleted.
-std::vector<ListRow> listRows(const RootState& state);
 
 // A count in plain digits; nothing for 0.
 std::string countText(std::int64_t count);
@@ -74,9 +69,30 @@ struct TeamBlock {
     std::vector<FolderRow> folders;  // empty while collapsed
     friend bool operator==(const TeamBlock&, const TeamBlock&) = default;
 };
-std::vector<TeamBlock> teamBlocks(const RootState& state);
 
 // "<inviter> invited you to the <team> team".
 std::string invitationHelp(const Invitation& invitation);
 
 }  // namespace SidebarModel
+
+// What the sidebar shows of the root's state.
+struct SidebarSlice {
+    bool homeSelected = false;
+    bool searchSelected = false;
+    bool remindersCollapsed = false;
+    std::vector<SidebarModel::ReminderRow> reminderRows;  // Today, Scheduled, All and maybe Suggestions
+    std::vector<SidebarModel::ListRow> lists;             // the lists as held, less one an undo toast holds
+    std::vector<ReminderListModel> shownLists;            // where a dropped list moves among
+    std::optional<QUuid> dropTarget;                      // the list a dragged reminder is over
+    bool meetingsCollapsed = false;
+    std::vector<SidebarModel::TeamBlock> teams;
+    std::optional<Account> account;
+    std::vector<Invitation> invitations;
+};
+
+// What the sidebar's footer shows of the root's state.
+struct AccountFooterSlice {
+    std::optional<Person> person;  // none without an account
+    bool sessionEnded = false;
+    bool menuOpen = false;
+};

@@ -1,6 +1,5 @@
 #include "Sidebar/SidebarView.hpp"
 
-#include "App/RootTeamPage.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Avatar.hpp"
@@ -13,9 +12,6 @@
 #include "Design/RollingText.hpp"
 #include "Design/Theme.hpp"
 #include "Reminders/ReminderDrag.hpp"
-#include "Sidebar/AccountFooter.hpp"
-#include "App/RootDerived.hpp"
-#include "Design/FolderActions.hpp"
 #include "Design/SidebarGlyphs.hpp"
 
 #include <feature/qt/view_binding.hpp>
@@ -37,7 +33,6 @@
 
 namespace {
 
-using State = AppFeature::State;
 using Trailing = SidebarRow::Trailing;
 
 QString qs(const std::string& text) {
@@ -135,7 +130,7 @@ class SectionHeader : public QWidget {
 // (moved to its place), and is dragged itself as its list.
 class ListRowWidget : public SidebarRow {
   public:
-    ListRowWidget(QUuid list, std::function<const State*()> state, SidebarSend send,
+    ListRowWidget(QUuid list, std::function<std::optional<SidebarSlice>()> state, SidebarSend send,
                   std::function<bool()> reduced)
         : SidebarRow(10, {}, nullptr),
           list_(list),
@@ -150,11 +145,11 @@ class ListRowWidget : public SidebarRow {
             update();
         });
         connect(this, &QAbstractButton::clicked, this,
-                [this] { send_(AppFeature::RemindersScreen{RemindersFeature::ListTapped{list_}}); });
+                [this] { send_->reminders(RemindersFeature::ListTapped{list_}); });
         setMenu([this](QMenu& menu) {
             const QUuid id = list_;
             const SidebarSend send = send_;
-            auto edit = [send, id] { send(AppFeature::RemindersScreen{RemindersFeature::EditListTapped{id}}); };
+            auto edit = [send, id] { send->reminders(RemindersFeature::EditListTapped{id}); };
             QAction* rename = menu.addAction(qs(Texts::localized("Rename")));
             rename->setObjectName(QStringLiteral("listRename"));
             connect(rename, &QAction::triggered, &menu, edit);
@@ -165,7 +160,7 @@ class ListRowWidget : public SidebarRow {
             QAction* remove = menu.addAction(qs(Texts::localized("Delete")));
             remove->setObjectName(QStringLiteral("listDelete"));
             connect(remove, &QAction::triggered, &menu, [send, id] {
-                send(AppFeature::RemindersScreen{RemindersFeature::DeleteListConfirmed{id}});
+                send->reminders(RemindersFeature::DeleteListConfirmed{id});
             });
         });
     }
@@ -212,7 +207,7 @@ class ListRowWidget : public SidebarRow {
         const QMimeData* mime = event->mimeData();
         if (mime->hasFormat(QString::fromLatin1(ReminderDrag::contentType))) {
             dragging_ = Dragging::reminder;
-            send_(AppFeature::RemindersScreen{RemindersFeature::DropTargeted{list_}});
+            send_->reminders(RemindersFeature::DropTargeted{list_});
             event->acceptProposedAction();
         } else if (mime->hasFormat(QString::fromLatin1(ListDrag::contentType))) {
             dragging_ = Dragging::list;
@@ -226,9 +221,8 @@ class ListRowWidget : public SidebarRow {
         const bool wasReminder = dragging_ == Dragging::reminder;
         dragging_ = Dragging::none;
         // Only this row's own claim: the next row may already hold the highlight.
-        const State* s = state_();
-        if (wasReminder && s && s->remindersUI.dropTarget == list_)
-            send_(AppFeature::RemindersScreen{RemindersFeature::DropTargeted{std::nullopt}});
+        const std::optional<SidebarSlice> s = state_();
+        if (wasReminder && s && s->dropTarget == list_) send_->reminders(RemindersFeature::DropTargeted{std::nullopt});
     }
     void dropEvent(QDropEvent* event) override {
         dragging_ = Dragging::none;
@@ -236,22 +230,22 @@ class ListRowWidget : public SidebarRow {
         if (mime->hasFormat(QString::fromLatin1(ReminderDrag::contentType))) {
             const std::optional<ReminderDrag> drag = ReminderDrag::readFrom(*mime);
             if (!drag) return event->ignore();
-            send_(AppFeature::RemindersScreen{RemindersFeature::ReminderDropped{drag->reminderID, list_}});
+            send_->reminders(RemindersFeature::ReminderDropped{drag->reminderID, list_});
             return event->acceptProposedAction();
         }
         const std::optional<ListDrag> drag = ListDrag::readFrom(*mime);
-        const State* s = state_();
+        const std::optional<SidebarSlice> s = state_();
         if (!drag || !s) return event->ignore();
-        const auto move = SidebarModel::listMove(shownLists(*s), drag->listID, list_);
+        const auto move = SidebarModel::listMove(s->shownLists, drag->listID, list_);
         if (!move) return event->ignore();
-        send_(AppFeature::RemindersScreen{RemindersFeature::ListMoved{{move->from}, move->to}});
+        send_->reminders(RemindersFeature::ListMoved{{move->from}, move->to});
         event->acceptProposedAction();
     }
 
   private:
     enum class Dragging { none, reminder, list };
     QUuid list_;
-    std::function<const State*()> state_;
+    std::function<std::optional<SidebarSlice>()> state_;
     SidebarSend send_;
     std::function<bool()> reduced_;
     QVariantAnimation* highlight_;
@@ -271,17 +265,16 @@ class TeamRowWidget : public QWidget {
         row->setContentsMargins(6, 0, 6, 0);
         row->setSpacing(0);
         const SidebarSend s = send_;
-        toggle_ = new PaintedControl({16, 34}, [s, team] { s(AppFeature::TeamBlockToggled{team}); }, this);
+        toggle_ = new PaintedControl({16, 34}, [s, team] { s->toggleTeam(team); }, this);
         toggle_->setFixedSize(16, 34);
         Accessibility::apply(toggle_, QStringLiteral("sidebarTeamToggle.") + uuid(team));
         row->addWidget(toggle_);
-        button_ = new PaintedControl({100, 34}, [s, team] { s(AppFeature::SidebarItemSelected{SidebarItem::team(team)}); },
-                                     this);
+        button_ = new PaintedControl({100, 34}, [s, team] { s->select(SidebarItem::team(team)); }, this);
         button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         Accessibility::apply(button_, QStringLiteral("sidebarTeam.") + uuid(team));
         row->addWidget(button_, 1);
         menu_ = new PaintedControl({24, 24}, [s, team] {
-            s(AppFeature::TeamMenuToggled{TeamMenu{team, TeamMenu::Place::sidebar}});
+            s->toggleTeamMenu(TeamMenu{team, TeamMenu::Place::sidebar});
         }, this);
         menu_->setFixedSize(24, 24);
         Accessibility::apply(menu_, QStringLiteral("sidebarTeamMenu.") + uuid(team), qs(Texts::localized("More")));
@@ -315,7 +308,7 @@ class TeamRowWidget : public QWidget {
                            Theme::systemFont(14, QFont::Medium), (selected ? Theme::accentInk : Theme::ink).color());
         });
         const SidebarSend s = send_;
-        anchor_->update(block.isMenuOpen, teamMenuItems(team, s), [s] { s(AppFeature::TeamMenuDismissed{}); });
+        anchor_->update(block.isMenuOpen, s->teamMenu(team), [s] { s->dismissTeamMenu(); });
         update();
     }
 
@@ -344,7 +337,7 @@ class TeamRowWidget : public QWidget {
 class InvitationRowWidget : public PaintedControl {
   public:
     InvitationRowWidget(const QUuid& invitation, SidebarSend send)
-        : PaintedControl({212, 34}, [send, invitation] { send(AppFeature::InvitationTapped{invitation}); }) {
+        : PaintedControl({212, 34}, [send, invitation] { send->invitation(invitation); }) {
         setFixedHeight(34);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         Accessibility::apply(this, QStringLiteral("sidebarInvitation.") + uuid(invitation));
@@ -507,27 +500,29 @@ void SidebarRow::contextMenuEvent(QContextMenuEvent* event) {
 
 // ---- SidebarView
 
-SidebarView::SidebarView(RootViewStore store, std::shared_ptr<MenuPresenter> presenter, QWidget* parent)
-    : QWidget(parent), store_(std::move(store)), presenter_(std::move(presenter)) {
+SidebarView::SidebarView(Root root, std::shared_ptr<MenuPresenter> presenter, QWidget* parent)
+    : QWidget(parent),
+      data_(std::move(root.data)),
+      send_(std::make_shared<const SidebarActions>(std::move(root.actions))),
+      presenter_(std::move(presenter)) {
     setObjectName(QStringLiteral("SidebarView"));
     setFixedWidth(kWidth);
-    send_ = [store = store_](AppFeature::Action action) { store.send(std::move(action)); };
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 0, 10, 0);
     column->setSpacing(2);
     column->addSpacing(40 - 2);
 
     const SidebarSend send = send_;
-    home_ = new SidebarRow(10, [send] { send(AppFeature::SidebarItemSelected{SidebarItem::home()}); });
+    home_ = new SidebarRow(10, [send] { send->select(SidebarItem::home()); });
     Accessibility::apply(home_, AccessibilityID::sidebarHome, qs(Texts::localized("Home")));
     column->addWidget(home_);
-    search_ = new SidebarRow(10, [send] { send(AppFeature::SidebarItemSelected{SidebarItem::search()}); });
+    search_ = new SidebarRow(10, [send] { send->select(SidebarItem::search()); });
     Accessibility::apply(search_, AccessibilityID::sidebarSearch, qs(Texts::localized("Search")));
     column->addWidget(search_);
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this,
-            [send] { send(AppFeature::SidebarItemSelected{SidebarItem::search()}); });
+            [send] { send->select(SidebarItem::search()); });
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -551,29 +546,9 @@ SidebarView::SidebarView(RootViewStore store, std::shared_ptr<MenuPresenter> pre
     rows_ = std::make_unique<KeyedRows>(sections_);
 
     // The signed-in person and the account menu; nothing at all without an account.
-    column->addWidget(new AccountFooter(store_, this));
+    column->addWidget(new AccountFooter(std::move(root.footer), this));
 
-    feature::qt::bind(this, store_, [this](feature::qt::Reader<State>& read) {
-        read(&State::sidebarSelection);
-        read(&State::collapsedSections);
-        read(&State::collapsedTeams);
-        read(&State::showsRecording);
-        read(&State::recording);
-        read(&State::reminders);
-        read(&State::lists);
-        read(&State::suggestions);
-        read(&State::listSuggestions);
-        read(&State::moveSuggestions);
-        read(&State::remindersUI);
-        read(&State::countsDate);
-        read(&State::teams);
-        read(&State::folders);
-        read(&State::meetings);
-        read(&State::invitations);
-        read(&State::teamMenuOpen);
-        read(&State::account);
-        render();
-    });
+    feature::qt::bindSlice(this, root.observe, [this] { render(); });
 }
 
 SidebarView::~SidebarView() = default;
@@ -589,22 +564,22 @@ void SidebarView::paintEvent(QPaintEvent*) {
 }
 
 void SidebarView::render() {
-    const State* state = store_.state();
-    if (!state) return;
+    const std::optional<SidebarSlice> slice = data_();
+    if (!slice) return;
     home_->render({[](QPainter& p, QPointF at, const QColor& ink) {
                        Icons::paint(p, QRectF(at + QPointF(1.5, 1.5), QSizeF(13, 13)), QStringLiteral("house"), ink);
                    },
                    QStringLiteral("house"), qs(Texts::localized("Home")), {}, Trailing::none},
-                  SidebarModel::isHighlighted(*state, SidebarItem::home()));
+                  slice->homeSelected);
     search_->render({[](QPainter& p, QPointF at, const QColor& ink) {
                          Icons::paint(p, QRectF(at + QPointF(1.5, 1.5), QSizeF(13, 13)),
                                       QStringLiteral("magnifyingglass"), ink);
                      },
                      QStringLiteral("magnifyingglass"), qs(Texts::localized("Search")),
                      QKeySequence(Qt::CTRL | Qt::Key_K).toString(QKeySequence::NativeText), Trailing::hint},
-                    SidebarModel::isHighlighted(*state, SidebarItem::search()));
-    renderReminders(*state);
-    renderMeetings(*state);
+                    slice->searchSelected);
+    renderReminders(*slice);
+    renderMeetings(*slice);
     rows_->finish();
     if (reducesMotion_)
         for (QAbstractButton* button : findChildren<QAbstractButton*>())  // SidebarRow has no meta-object
@@ -614,13 +589,13 @@ void SidebarView::render() {
     rendered_ = true;
 }
 
-void SidebarView::renderReminders(const State& state) {
+void SidebarView::renderReminders(const SidebarSlice& slice) {
     const SidebarSend send = send_;
-    const bool collapsed = state.collapsedSections.count(SidebarSection::reminders) > 0;
+    const bool collapsed = slice.remindersCollapsed;
     auto* header = rows_->row<SectionHeader>(QStringLiteral("header.reminders"), [send] {
         return new SectionHeader(qs(Texts::localized("Reminders")),
-                                 [send] { send(AppFeature::SidebarSectionToggled{SidebarSection::reminders}); },
-                                 [send] { send(AppFeature::NewReminderTapped{}); });
+                                 [send] { send->toggleSection(SidebarSection::reminders); },
+                                 [send] { send->newReminder(); });
     });
     header->render(collapsed);
     if (collapsed) {  // the rows go at once, and come back at once
@@ -630,20 +605,18 @@ void SidebarView::renderReminders(const State& state) {
         return;
     }
 
-    for (const SidebarModel::ReminderRow& row : SidebarModel::builtInRows(state)) {
+    for (const SidebarModel::ReminderRow& row : slice.reminderRows) {
         const ReminderList list = row.list;
         const QString key = QStringLiteral("sidebarReminders.") + qs(list.key());
         auto* widget = rows_->row<SidebarRow>(key, [send, list, key] {
-            auto* made = new SidebarRow(10, [send, list] {
-                send(AppFeature::SidebarItemSelected{SidebarItem::remindersOf(list)});
-            });
+            auto* made = new SidebarRow(10, [send, list] { send->select(SidebarItem::remindersOf(list)); });
             Accessibility::apply(made, key);
             return made;
         });
         widget->render(reminderContent(row), row.isSelected);
     }
 
-    const std::vector<SidebarModel::ListRow> lists = SidebarModel::listRows(state);
+    const std::vector<SidebarModel::ListRow>& lists = slice.lists;
     // A list added comes in (fading as its place opens), one removed leaves the same way; the others keep
     // their rows.
     const bool animates = rendered_ && listsShown_ && isVisible();
@@ -678,7 +651,6 @@ void SidebarView::renderReminders(const State& state) {
         order.insert(at, id);
     }
     if (!order.empty()) rows_->add(new Divider);
-    const RootViewStore store = store_;
     for (const QUuid& id : order) {
         const QString key = listKey(id);
         const auto row =
@@ -689,9 +661,9 @@ void SidebarView::renderReminders(const State& state) {
             continue;
         }
         const bool isNew = !rows_->find(key);
-        auto* widget = rows_->row<ListRowWidget>(key, [this, store, send, id, key] {
+        auto* widget = rows_->row<ListRowWidget>(key, [this, send, id, key] {
             auto* made = new ListRowWidget(
-                id, [store] { return store.state(); }, send,
+                id, data_, send,
                 [this] { return reducesMotion_ ? reducesMotion_() : Motion::desktopReduces(); });
             Accessibility::apply(made, key);
             return made;
@@ -711,39 +683,35 @@ void SidebarView::renderReminders(const State& state) {
     listsShown_ = true;
     rows_->row<PaintedControl>(QStringLiteral("sidebarNewList"), [send] {
         return plusRow(qs(Texts::localized("New list")), AccessibilityID::sidebarNewList,
-                       [send] { send(AppFeature::RemindersScreen{RemindersFeature::NewListTapped{}}); });
+                       [send] { send->reminders(RemindersFeature::NewListTapped{}); });
     });
 }
 
-void SidebarView::renderMeetings(const State& state) {
+void SidebarView::renderMeetings(const SidebarSlice& slice) {
     const SidebarSend send = send_;
-    const bool collapsed = state.collapsedSections.count(SidebarSection::meetings) > 0;
+    const bool collapsed = slice.meetingsCollapsed;
     auto* header = rows_->row<SectionHeader>(QStringLiteral("header.meetings"), [send] {
         return new SectionHeader(qs(Texts::localized("Meetings")),
-                                 [send] { send(AppFeature::SidebarSectionToggled{SidebarSection::meetings}); }, {});
+                                 [send] { send->toggleSection(SidebarSection::meetings); }, {});
     });
     header->render(collapsed);
     if (collapsed) return;
 
-    const RootViewStore store = store_;
-    for (const SidebarModel::TeamBlock& block : SidebarModel::teamBlocks(state)) {
+    for (const SidebarModel::TeamBlock& block : slice.teams) {
         const QUuid teamID = block.team.id;
         auto* team = rows_->row<TeamRowWidget>(QStringLiteral("team.") + uuid(teamID), [this, send, teamID] {
             return new TeamRowWidget(teamID, send, presenter_);
         });
-        team->render(block, state.account);
+        team->render(block, slice.account);
         for (const SidebarModel::FolderRow& row : block.folders) {
             const QUuid folderID = row.folder.id;
             const QString key = QStringLiteral("sidebarFolder.") + uuid(folderID);
-            auto* widget = rows_->row<SidebarRow>(key, [store, send, folderID, key] {
-                auto* made = new SidebarRow(34, [send, folderID] {
-                    send(AppFeature::SidebarItemSelected{SidebarItem::folder(folderID)});
-                });
+            auto* widget = rows_->row<SidebarRow>(key, [send, folderID, key] {
+                auto* made = new SidebarRow(34, [send, folderID] { send->select(SidebarItem::folder(folderID)); });
                 Accessibility::apply(made, key);
-                made->setMenu([store, send, folderID](QMenu& menu) {
-                    const State* now = store.state();
-                    if (!now) return;
-                    if (const Folder* folder = now->folders.find(folderID)) addFolderActions(menu, folderActions(*now, *folder, send));
+                made->setMenu([send, folderID](QMenu& menu) {
+                    if (const std::optional<FolderActions> actions = send->folderMenu(folderID))
+                        addFolderActions(menu, *actions);
                 });
                 return made;
             });
@@ -763,7 +731,7 @@ void SidebarView::renderMeetings(const State& state) {
             widget->render(content, row.isSelected);
         }
     }
-    for (const Invitation& invitation : state.invitations) {
+    for (const Invitation& invitation : slice.invitations) {
         const QUuid id = invitation.id;
         auto* row = rows_->row<InvitationRowWidget>(QStringLiteral("sidebarInvitation.") + uuid(id),
                                                     [send, id] { return new InvitationRowWidget(id, send); });
@@ -771,6 +739,6 @@ void SidebarView::renderMeetings(const State& state) {
     }
     rows_->row<PaintedControl>(QStringLiteral("sidebarCreateTeam"), [send] {
         return plusRow(qs(Texts::localized("Create team")), AccessibilityID::sidebarCreateTeam,
-                       [send] { send(AppFeature::CreateTeamTapped{}); });
+                       [send] { send->createTeam(); });
     });
 }

@@ -2,18 +2,24 @@
 // Reminders section (the built-in lists, Suggestions while anything waits, the person's lists, which take
 // dragged reminders and lists, and "New list") and the Meetings section (a block per team with its folders
 // and menu, the invitations received and "Create team"), and the account footer at the bottom. It
-// keeps nothing but its widgets: rows are kept by key between renders, and every gesture is a root action.
+// draws its slice of the root's state and keeps nothing but its widgets: rows are kept by key between renders,
+// and every gesture goes to the root.
 #pragma once
 
-#include "App/RootViewStore.hpp"
+#include "Design/FolderActions.hpp"
+#include "Reminders/RemindersFeature.hpp"
+#include "Sidebar/AccountFooter.hpp"
 #include "Sidebar/SidebarModel.hpp"
-#include "Workspace/TeamMenuAnchor.hpp"
+#include "Design/TeamMenuAnchor.hpp"
+
+#include <feature/store.hpp>
 
 #include <QAbstractButton>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -21,7 +27,21 @@ class KeyedRows;
 class QMenu;
 class QVBoxLayout;
 
-using SidebarSend = std::function<void(AppFeature::Action)>;
+// What the sidebar's gestures ask of the root.
+struct SidebarActions {
+    std::function<void(SidebarItem)> select;
+    std::function<void(SidebarSection)> toggleSection;
+    std::function<void()> newReminder;
+    std::function<void(RemindersFeature::Action)> reminders;  // the reminders screen's own
+    std::function<void(const QUuid&)> toggleTeam;             // a team block's collapse
+    std::function<void(TeamMenu)> toggleTeamMenu;
+    std::function<void()> dismissTeamMenu;
+    std::function<std::vector<TeamMenuItem>(const Team&)> teamMenu;  // a team menu's items
+    std::function<std::optional<FolderActions>(const QUuid&)> folderMenu;  // a folder menu's items as it opens
+    std::function<void(const QUuid&)> invitation;
+    std::function<void()> createTeam;
+};
+using SidebarSend = std::shared_ptr<const SidebarActions>;
 
 // A 34-point selectable row: a 16-point glyph, a title and an optional trailing count, pill or hint, on a
 // rounded selected fill. No hover look of its own.
@@ -67,7 +87,16 @@ class SidebarRow : public QAbstractButton {
 
 class SidebarView : public QWidget {
   public:
-    explicit SidebarView(RootViewStore store, std::shared_ptr<MenuPresenter> presenter = sharedMenuPresenter(),
+    // The sidebar's slice (none before the root's first state), word of its changes, its gestures, and its
+    // footer's.
+    struct Root {
+        std::function<std::optional<SidebarSlice>()> data;
+        std::function<feature::Observation(std::function<void()> changed)> observe;
+        SidebarActions actions;
+        AccountFooter::Root footer;
+    };
+
+    explicit SidebarView(Root root, std::shared_ptr<MenuPresenter> presenter = sharedMenuPresenter(),
                          QWidget* parent = nullptr);
     ~SidebarView() override;
 
@@ -83,10 +112,10 @@ class SidebarView : public QWidget {
 
   private:
     void render();
-    void renderReminders(const RootState& state);
-    void renderMeetings(const RootState& state);
+    void renderReminders(const SidebarSlice& slice);
+    void renderMeetings(const SidebarSlice& slice);
 
-    RootViewStore store_;
+    std::function<std::optional<SidebarSlice>()> data_;
     SidebarSend send_;
     std::shared_ptr<MenuPresenter> presenter_;
     SidebarRow* home_;

@@ -5,7 +5,9 @@
 #include "Account/AccountView.hpp"
 #include "Account/SignInView.hpp"
 #include "App/RootDerived.hpp"
+#include "App/RootHomePages.hpp"
 #include "App/RootReminderPages.hpp"
+#include "App/RootSidebar.hpp"
 #include "App/RootTeamPage.hpp"
 #include "Base/IssueReporting.hpp"
 #include "Design/AccessibilityID.hpp"
@@ -333,16 +335,17 @@ QWidget* makeRootSlot(RootSlot slot, const RootViewStore& store) {
                                        {[] { return feature::Date::now(); }, feature::Calendar::current(),
                                         feature::Locale::current()});
         case RootSlot::sidebar:
-            return new SidebarView(store);
+            return new SidebarView(RootSidebar::sidebar(store));
         case RootSlot::homePage:
         case RootSlot::folderPage:
         case RootSlot::searchPage: {
             const PageEnvironment environment{[] { return feature::Date::now(); }, feature::Calendar::current(),
                                               feature::Locale::current()};
-            if (slot == RootSlot::homePage) return new HomeView(store, environment);
-            if (slot == RootSlot::searchPage) return new SearchView(store, environment);
+            if (slot == RootSlot::homePage) return new HomeView(RootHomePages::homePage(store), environment);
+            if (slot == RootSlot::searchPage) return new SearchView(RootHomePages::searchPage(store), environment);
             const State* state = store.state();
-            return new FolderView(store, state ? state->sidebarSelection.id : QUuid(), environment);
+            return new FolderView(RootHomePages::folderPage(store, state ? state->sidebarSelection.id : QUuid()),
+                                  environment);
         }
         case RootSlot::signIn:
         case RootSlot::signInSheet:

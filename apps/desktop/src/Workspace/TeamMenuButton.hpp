@@ -2,7 +2,7 @@
 // last render says so, with the items it gave, and closing the menu without a choice calls `dismissed`.
 #pragma once
 
-#include "Workspace/TeamMenuAnchor.hpp"
+#include "Design/TeamMenuAnchor.hpp"
 
 #include <QAbstractButton>
 

@@ -6,7 +6,7 @@
 #include "Meetings/MeetingParts.hpp"
 #include "Meetings/MeetingSections.hpp"
 #include "Shared/Workspace.hpp"
-#include "Workspace/TeamMenuAnchor.hpp"
+#include "Design/TeamMenuAnchor.hpp"
 
 #include <QWidget>
 

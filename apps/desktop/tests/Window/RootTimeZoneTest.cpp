@@ -10,7 +10,7 @@
 #include "App/RootReminderPages.hpp"
 #include "Base/TimeZoneClient.hpp"
 #include "Base/ZoneNotice.hpp"
-#include "Home/HomePages.hpp"
+#include "App/RootHomePages.hpp"
 #include "Meetings/MeetingSections.hpp"
 #include "Meetings/TranscriptList.hpp"
 #include "MenuBar/NoticeStackView.hpp"
@@ -253,7 +253,7 @@ TEST(RootTimeZone, TheHomeListsRowsTimesAndDaysInTheNewZone) {
     const Meeting& evening = launched.evening;
     auto& root = *launched.root;
 
-    HomeView page(root.store(),
+    HomeView page(RootHomePages::homePage(root.store()),
                   {now, feature::Calendar::current(), feature::Locale{"en_US"}, [] { return true; }});
     page.resize(860, 900);
     page.show();
@@ -291,7 +291,7 @@ TEST(RootTimeZone, TheHomeHeaderAndAnOpenPanelReadTheNewZoneAtOnce) {
     const Meeting& evening = launched.evening;
     auto& root = *launched.root;
 
-    HomeView home(root.store(),
+    HomeView home(RootHomePages::homePage(root.store()),
                   {now, feature::Calendar::current(), feature::Locale{"en_US"}, [] { return true; }});
     home.resize(860, 900);
     home.show();

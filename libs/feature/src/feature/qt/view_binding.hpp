@@ -69,6 +69,21 @@ class ViewBinding : public QObject {
         });
     }
 
+    // Renders now and again each time `observe` calls what it is given: a view of a slice that its owner
+    // computes, and says when it changed.
+    void follow(const std::function<Observation(std::function<void()>)>& observe, std::function<void()> render) {
+        auto rerender = [this, render = std::move(render)] {
+            ++renders_;
+            Depth depth;
+            render();
+        };
+        rerender();
+        observation_ = observe([rerender] {
+            if (depth_ > 0) ++nested_;
+            rerender();
+        });
+    }
+
   private:
     struct Depth {
         Depth() { ++depth_; }
@@ -90,6 +105,14 @@ template <class S, class A, class Render>
 ViewBinding* bind(QWidget* widget, const ViewStore<S, A>& store, Render render) {
     auto* binding = new ViewBinding(widget);
     binding->start(store, std::function<void(Reader<S>&)>(std::move(render)));
+    return binding;
+}
+
+// Renders `widget` now and again each time `observe` says that what it draws has changed.
+inline ViewBinding* bindSlice(QWidget* widget, const std::function<Observation(std::function<void()>)>& observe,
+                              std::function<void()> render) {
+    auto* binding = new ViewBinding(widget);
+    binding->follow(observe, std::move(render));
     return binding;
 }
 

@@ -2,8 +2,8 @@
 // the views registered, told of each edit as the real store tells them.
 #pragma once
 
-#include "../App/RootDerivedFixtures.hpp"
-#include "../App/RootViewBox.hpp"
+#include "RootDerivedFixtures.hpp"
+#include "RootViewBox.hpp"
 #include "App/RootViewStore.hpp"
 
 #include <QCoreApplication>

@@ -1,8 +1,9 @@
 // The values the home, folder and search pages show: the greeting by the hour, the date line in four
 // languages, the count captions, the list chips' order and counts, each row's inputs on the three pages,
 // the day headings, the folder card and the search page's body.
-#include "../App/RootDerivedFixtures.hpp"
-#include "Home/HomeModel.hpp"
+#include "RootDerivedFixtures.hpp"
+#include "App/RootHomePages.hpp"
+#include "App/RootMeetingList.hpp"
 #include "Shared/Identifiers.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The team menu's anchor over a scripted presenter: one menu for repeated opens, nothing for an open undone
 // before its turn, exactly one of the chosen action and `dismissed` per shown menu, the latest items on a
 // choice, and a cancel when told to close while showing.
-#include "Workspace/TeamMenuAnchor.hpp"
+#include "Design/TeamMenuAnchor.hpp"
 
 #include <QCoreApplication>
 

@@ -4,7 +4,7 @@
 #include "Design/Appearance.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Home/HomePages.hpp"
+#include "App/RootHomePages.hpp"
 #include "Home/HomeParts.hpp"
 #include "Meetings/MeetingSections.hpp"
 #include "Shared/Identifiers.hpp"
@@ -84,7 +84,7 @@ QAction* action(QMenu* menu, const QString& name) {
 TEST(HomeViews, MeetingRowsOpenHoverDeleteAndReview) {
     Root root;
     root.state = signedIn();
-    HomeView view(root.store(), environment());
+    HomeView view(RootHomePages::homePage(root.store()), environment());
     view.resize(860, 700);
     view.show();
 
@@ -143,7 +143,7 @@ TEST(HomeViews, LongListMakesTheRowsNearTheViewport) {
     for (int i = 0; i < kMeetings; ++i)
         meetings.push_back(meeting(static_cast<unsigned>(1000 + i), 2, 20, kNow.seconds - 60 - i * 7200.0));
     root.state.meetings = feature::IdentifiedArray<Meeting>(meetings);
-    HomeView view(root.store(), environment());
+    HomeView view(RootHomePages::homePage(root.store()), environment());
     view.resize(860, 700);
     view.show();
     // The column passes the list's height up a level per turn of the event loop.
@@ -215,7 +215,7 @@ TEST(HomeViews, HeaderCardsChipsAndNewNote) {
     ReminderListModel plans{id(50), "Plans", ListColor::verde, 1, 0};
     root.state.lists = feature::IdentifiedArray<ReminderListModel>({plans});
     root.state.listSuggestions = feature::IdentifiedArray<ListSuggestion>({{id(51), "Hiring", ListColor::ouro, 2}});
-    HomeView view(root.store(), environment());
+    HomeView view(RootHomePages::homePage(root.store()), environment());
     view.resize(860, 700);
     view.show();
 
@@ -288,7 +288,7 @@ TEST(HomeViews, ThePendingBlockHas28PointsBelowItAndTheListEndsThePage) {
         more[i] = meeting(60 + i, 1, std::nullopt, 1'795'900'000 - 3600.0 * i);
         root.state.meetings.append(more[i]);
     }
-    HomeView view(root.store(), environment());
+    HomeView view(RootHomePages::homePage(root.store()), environment());
     view.resize(860, 500);
     view.show();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -314,7 +314,7 @@ TEST(HomeViews, ThePendingBlockHas28PointsBelowItAndTheListEndsThePage) {
 TEST(HomeViews, EmptyHomeAndBanners) {
     Root root;
     root.state.account = account(person(9, "  "), {});
-    HomeView view(root.store(), environment());
+    HomeView view(RootHomePages::homePage(root.store()), environment());
     view.show();
     EXPECT_TRUE(byID(&view, QStringLiteral("emptyHome"))->isVisibleTo(&view));
     EXPECT_FALSE(byID(&view, QStringLiteral("pendingReminders"))->isVisibleTo(&view));
@@ -338,7 +338,7 @@ TEST(HomeViews, FolderPageListsItsNotesAndActions) {
     Root root;
     root.state = signedIn();
     root.state.folders = feature::IdentifiedArray<Folder>({folder(20, 2, "Design"), folder(21, 2, "Empty")});
-    FolderView page(root.store(), id(20), environment());
+    FolderView page(RootHomePages::folderPage(root.store(), id(20)), environment());
     page.show();
     auto* row = byID<MeetingRow>(&page, rowID(30));
     ASSERT_TRUE(row);
@@ -353,7 +353,7 @@ TEST(HomeViews, FolderPageListsItsNotesAndActions) {
     root.change([](State& s) { s.teams.modify(id(2), [](Team& t) { t.myRole = Role::member; }); });
     EXPECT_EQ(page.actionsMenu()->actions().size(), 1);
 
-    FolderView empty(root.store(), id(21), environment());
+    FolderView empty(RootHomePages::folderPage(root.store(), id(21)), environment());
     empty.show();
     EXPECT_FALSE(empty.sections()->isVisibleTo(&empty));
     EXPECT_TRUE(byID<QWidget>(&empty, QStringLiteral("folderPeople")));
@@ -367,7 +367,7 @@ TEST(HomeViews, FolderRowTimesAreInTheSecondaryTextColour) {
         Appearance::setOverride(scheme);
         Root root;
         root.state = signedIn();
-        FolderView page(root.store(), id(20), environment());
+        FolderView page(RootHomePages::folderPage(root.store(), id(20)), environment());
         page.resize(860, 560);
         page.show();
         auto* row = byID<MeetingRow>(&page, rowID(30));
@@ -385,7 +385,7 @@ TEST(HomeViews, FolderRowTimesAreInTheSecondaryTextColour) {
 TEST(HomeViews, SearchFieldSendsEveryEditAndKeepsItsCursor) {
     Root root;
     root.state = signedIn();
-    SearchView page(root.store(), environment());
+    SearchView page(RootHomePages::searchPage(root.store()), environment());
     page.show();
     auto* field = byID<QLineEdit>(&page, QStringLiteral("searchField"));
     ASSERT_EQ(field, page.field());

@@ -1,9 +1,9 @@
 // The home page while a large account's first sync runs, on a real root store: it says it is loading while
 // the store held nothing and the sync has not reported, shows the rows of the first batch as they come, and
 // says there are no notes only when there are none (the sync's pass ended empty, or the server is away).
-#include "../App/RootDerivedFixtures.hpp"
+#include "RootDerivedFixtures.hpp"
 #include "Design/Motion.hpp"
-#include "Home/HomePages.hpp"
+#include "App/RootHomePages.hpp"
 #include "ReducingRootStore.hpp"
 
 #include <QLabel>
@@ -58,7 +58,7 @@ AppFeature::MeetingsLoaded syncReport(std::vector<Meeting> meetings, std::vector
 
 TEST(HomeFirstSync, SaysItIsLoadingUntilTheSyncReportsAndShowsTheFirstBatchAsItComes) {
     viewfix::ReducingRootStore root(signedInWithSession());
-    HomeView view(root.store(), environment());
+    HomeView view(RootHomePages::homePage(root.store()), environment());
     view.resize(800, 700);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -106,7 +106,7 @@ TEST(HomeFirstSync, SaysNothingOfTheNotesWhileTheLaunchReadsTheStore) {
         if (!c.session) s.session.reset();
         s.storageStatus = AppFeature::StorageStatus::loading();  // as the launch's task leaves it
         viewfix::ReducingRootStore root(s);
-        HomeView view(root.store(), environment());
+        HomeView view(RootHomePages::homePage(root.store()), environment());
         view.resize(800, 700);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -134,7 +134,7 @@ std::vector<std::string> banners(HomeView& view) {
 // ends it.
 TEST(HomeFirstSync, ARefusedListIsToldNotShownAsLoading) {
     viewfix::ReducingRootStore root(signedInWithSession());
-    HomeView view(root.store(), environment());
+    HomeView view(RootHomePages::homePage(root.store()), environment());
     view.resize(800, 700);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -168,7 +168,7 @@ TEST(HomeFirstSync, ARefusedListIsToldNotShownAsLoading) {
 // all there; the banner stays while notes come in part, and goes once the sync stores all again.
 TEST(HomeFirstSync, AFullDiskInTheFirstSyncIsToldUntilTheSyncStoresAgain) {
     viewfix::ReducingRootStore root(signedInWithSession());
-    HomeView view(root.store(), environment());
+    HomeView view(RootHomePages::homePage(root.store()), environment());
     view.resize(800, 700);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -209,7 +209,7 @@ std::vector<QString> bannerTexts(HomeView& view) {
 // reminders' not here (their page tells it). The notes' state follows the notes' pull alone.
 TEST(HomeFirstSync, EachRefusedPullOfWhatThePageShowsHasItsBanner) {
     viewfix::ReducingRootStore root(signedInWithSession());
-    HomeView view(root.store(), environment());
+    HomeView view(RootHomePages::homePage(root.store()), environment());
     view.resize(800, 700);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -246,7 +246,7 @@ TEST(HomeFirstSync, NoNotesOnceThePassEndedEmptyOrWhenTheStoreHeldSome) {
     {
         SCOPED_TRACE("an empty account");
         viewfix::ReducingRootStore root(signedInWithSession());
-        HomeView view(root.store(), environment());
+        HomeView view(RootHomePages::homePage(root.store()), environment());
         view.show();
         root.store().send(launchLoad({}));
         EXPECT_EQ(shown(view), "loading ");
@@ -260,7 +260,7 @@ TEST(HomeFirstSync, NoNotesOnceThePassEndedEmptyOrWhenTheStoreHeldSome) {
     {
         SCOPED_TRACE("a store that held notes, all deleted since");
         viewfix::ReducingRootStore root(signedInWithSession());
-        HomeView view(root.store(), environment());
+        HomeView view(RootHomePages::homePage(root.store()), environment());
         view.show();
         root.store().send(launchLoad({meeting(30, 1, std::nullopt, 1'796'000'000)}));
         EXPECT_EQ(shown(view), "rows ");
@@ -272,7 +272,7 @@ TEST(HomeFirstSync, NoNotesOnceThePassEndedEmptyOrWhenTheStoreHeldSome) {
         State s = signedInWithSession();
         s.session.reset();
         viewfix::ReducingRootStore root(s);
-        HomeView view(root.store(), environment());
+        HomeView view(RootHomePages::homePage(root.store()), environment());
         view.show();
         root.store().send(launchLoad({}));
         EXPECT_EQ(shown(view), "empty ");

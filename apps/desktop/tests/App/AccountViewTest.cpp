@@ -1,7 +1,7 @@
 // The account page and the sidebar's account footer offscreen: each control by its identifier and the action
 // it sends, what is disabled while a call runs, the alert's dismissal rule, the footer's mark and menu.
 #include "Account/AccountView.hpp"
-#include "Sidebar/AccountFooter.hpp"
+#include "App/RootSidebar.hpp"
 
 #include "Keyboard.hpp"
 #include "MarkingTranslator.hpp"
@@ -243,7 +243,7 @@ struct FooterScreen : Screen<AppFeature::State, AppFeature::Action> {
             if (std::holds_alternative<AppFeature::AccountMenuToggled>(a)) s.isAccountMenuOpen = !s.isAccountMenuOpen;
             if (std::holds_alternative<AppFeature::AccountTapped>(a)) s.isAccountMenuOpen = false;
         };
-        footer = std::make_unique<AccountFooter>(store());
+        footer = std::make_unique<AccountFooter>(RootSidebar::footer(store()));
         footer->resize(240, 54);
         footer->show();
     }

@@ -1,4 +1,4 @@
-#include "Workspace/TeamMenuAnchor.hpp"
+#include "Design/TeamMenuAnchor.hpp"
 
 #include <QAction>
 #include <QMenu>

@@ -8,7 +8,7 @@
 #include "MenuBar/NoticeStackView.hpp"
 #include "MenuBar/NoticesFeatureRules.hpp"
 #include "Reminders/ReminderRows.hpp"
-#include "Sidebar/AccountFooter.hpp"
+#include "App/RootSidebar.hpp"
 #include "Workspace/InvitationView.hpp"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The sidebar offscreen: its entries, found by identifier, send their root actions; Ctrl+K selects Search;
 // dropped reminders and lists (their JSON payloads) file and move; a bad payload sends nothing; the highlight
 // hides while the recording covers the page; and the team menu runs its chosen item.
-#include "../Home/ViewFixture.hpp"
+#include "ViewFixture.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Reminders/ReminderDrag.hpp"
 #include "Shared/Identifiers.hpp"
-#include "Sidebar/SidebarView.hpp"
+#include "App/RootSidebar.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -67,7 +67,7 @@ struct Shown {
     std::unique_ptr<SidebarView> view;
     explicit Shown(State state) {
         root.state = std::move(state);
-        view = std::make_unique<SidebarView>(root.store(), presenter);
+        view = std::make_unique<SidebarView>(RootSidebar::sidebar(root.store()), presenter);
         view->resize(SidebarView::kWidth, 900);
         view->show();
         QCoreApplication::processEvents();

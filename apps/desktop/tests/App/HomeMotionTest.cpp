@@ -1,9 +1,9 @@
 // The home page's motion on a real root store: a banner comes fading in as its place opens and goes fading
 // out as it closes, the empty home and the meeting list cross over the same way, a moving banner takes its
 // click, and reduced motion makes every curve a 0.15 s ease.
-#include "../App/RootDerivedFixtures.hpp"
+#include "RootDerivedFixtures.hpp"
 #include "Design/Motion.hpp"
-#include "Home/HomePages.hpp"
+#include "App/RootHomePages.hpp"
 #include "Home/HomeParts.hpp"
 #include "ReducingRootStore.hpp"
 
@@ -51,7 +51,7 @@ TEST(HomeMotion, BannersAndTheContentComeAndGoWithTheirMotionAndTakeClicksMeanwh
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
         viewfix::ReducingRootStore root(signedInWithNotes());
-        HomeView view(root.store(), environment(reduced));
+        HomeView view(RootHomePages::homePage(root.store()), environment(reduced));
         view.resize(800, 700);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

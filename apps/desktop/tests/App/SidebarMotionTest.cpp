@@ -1,11 +1,11 @@
 // The sidebar's list rows on a real root store: a list added comes in fading as its place opens, a list
 // removed leaves where it stood and then goes, a drop target's highlight eases in and out, collapsing the
 // section hides the rows at once, and reduced motion makes each a 0.15 s ease.
-#include "../App/RootDerivedFixtures.hpp"
+#include "RootDerivedFixtures.hpp"
 #include "Design/Motion.hpp"
 #include "ReducingRootStore.hpp"
 #include "Shared/Identifiers.hpp"
-#include "Sidebar/SidebarView.hpp"
+#include "App/RootSidebar.hpp"
 
 #include <QPointer>
 #include <QTest>
@@ -54,7 +54,7 @@ TEST(SidebarMotion, ListRowsComeAndGoInTheirPlaces) {
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
         viewfix::ReducingRootStore root(workspace());
-        SidebarView view(root.store());
+        SidebarView view(RootSidebar::sidebar(root.store()));
         view.setReducesMotion([reduced] { return reduced; });
         view.resize(SidebarView::kWidth, 900);
         view.show();

@@ -1,8 +1,8 @@
 // The sidebar's values: the highlight while a recording covers the page, the reminder rows and their counts,
 // where a dropped list moves, the team blocks, the team menu and the badge letter.
-#include "../App/RootDerivedFixtures.hpp"
+#include "RootDerivedFixtures.hpp"
 #include "App/RootTeamPage.hpp"
-#include "Sidebar/SidebarModel.hpp"
+#include "App/RootSidebar.hpp"
 #include "Design/SidebarGlyphs.hpp"
 
 #include <gtest/gtest.h>
@@ -36,24 +36,24 @@ TEST(SidebarModel, ListDropsMoveToTheTargetsPlace) {
 TEST(SidebarModel, HighlightHidesWhileTheRecordingCoversThePage) {
     RootState s;
     s.sidebarSelection = SidebarItem::folder(id(5));
-    EXPECT_TRUE(SidebarModel::isHighlighted(s, SidebarItem::folder(id(5))));
-    EXPECT_FALSE(SidebarModel::isHighlighted(s, SidebarItem::folder(id(6))));
+    EXPECT_TRUE(RootSidebar::isHighlighted(s, SidebarItem::folder(id(5))));
+    EXPECT_FALSE(RootSidebar::isHighlighted(s, SidebarItem::folder(id(6))));
     s.recording = recordingOf(id(40));
-    EXPECT_TRUE(SidebarModel::isHighlighted(s, SidebarItem::folder(id(5))));  // presented, not shown
+    EXPECT_TRUE(RootSidebar::isHighlighted(s, SidebarItem::folder(id(5))));  // presented, not shown
     s.showsRecording = true;
-    EXPECT_FALSE(SidebarModel::isHighlighted(s, SidebarItem::folder(id(5))));
+    EXPECT_FALSE(RootSidebar::isHighlighted(s, SidebarItem::folder(id(5))));
 }
 
 TEST(SidebarModel, ReminderRowsCountOpenRemindersAndShowSuggestionsWhileAnyWait) {
     RootState s;
     auto titles = [&] {
         std::vector<std::string> out;
-        for (const auto& row : SidebarModel::builtInRows(s)) out.push_back(row.list.key());
+        for (const auto& row : RootSidebar::builtInRows(s)) out.push_back(row.list.key());
         return out;
     };
     EXPECT_EQ(titles(), (std::vector<std::string>{"today", "scheduled", "all"}));
     s.moveSuggestions = feature::IdentifiedArray<MoveSuggestion>({MoveSuggestion{id(1), id(2), id(3)}});
-    const auto rows = SidebarModel::builtInRows(s);
+    const auto rows = RootSidebar::builtInRows(s);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_TRUE(rows[3].isPill);
     EXPECT_EQ(rows[3].count, 0);
@@ -70,7 +70,7 @@ TEST(SidebarModel, ReminderRowsCountOpenRemindersAndShowSuggestionsWhileAnyWait)
     other.completedAt = feature::Date{5};
     s.reminders = feature::IdentifiedArray<Reminder>({open, done, other});
     s.remindersUI.dropTarget = id(11);
-    const auto lists = SidebarModel::listRows(s);
+    const auto lists = RootSidebar::listRows(s);
     ASSERT_EQ(lists.size(), 2u);
     EXPECT_EQ(lists[0].count, 1);  // the stored 7 is never shown
     EXPECT_EQ(lists[1].count, 0);
@@ -89,7 +89,7 @@ TEST(SidebarModel, TeamBlocksOrderFoldersAndCounts) {
     s.meetings = feature::IdentifiedArray<Meeting>({meeting(30, 2, 20), meeting(31, 2, 20)});
     s.collapsedTeams = {id(3)};
     s.teamMenuOpen = TeamMenu{id(2), TeamMenu::Place::sidebar};
-    const auto blocks = SidebarModel::teamBlocks(s);
+    const auto blocks = RootSidebar::teamBlocks(s);
     std::vector<QUuid> order;
     for (const auto& b : blocks) order.push_back(b.team.id);
     EXPECT_EQ(order, ids({1, 2, 4, 3}));  // personal first, equal names by id
@@ -99,7 +99,7 @@ TEST(SidebarModel, TeamBlocksOrderFoldersAndCounts) {
     EXPECT_TRUE(blocks[1].isMenuOpen);
     EXPECT_TRUE(blocks[3].isCollapsed);
     s.teamMenuOpen = TeamMenu{id(2), TeamMenu::Place::screen};
-    EXPECT_FALSE(SidebarModel::teamBlocks(s)[1].isMenuOpen);
+    EXPECT_FALSE(RootSidebar::teamBlocks(s)[1].isMenuOpen);
 }
 
 TEST(SidebarModel, TeamMenuAndBadge) {

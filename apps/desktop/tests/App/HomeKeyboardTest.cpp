@@ -2,9 +2,9 @@
 // (its note deleted here or on another computer) hands the keyboard to the row that takes its place, or to
 // the one above it at the end of the list, never along the focus chain out of the list. Keys go to whatever
 // has the focus.
-#include "../App/RootDerivedFixtures.hpp"
+#include "RootDerivedFixtures.hpp"
 #include "Design/AccessibilityID.hpp"
-#include "Home/HomePages.hpp"
+#include "App/RootHomePages.hpp"
 #include "Keyboard.hpp"
 #include "ReducingRootStore.hpp"
 
@@ -66,7 +66,7 @@ TEST(HomeKeyboard, ARowWithTheKeyboardThatGoesHandsItToTheRowTakingItsPlace) {
         auto* layout = new QHBoxLayout(&window);
         auto* before = new QPushButton(QStringLiteral("Before"));
         layout->addWidget(before);
-        auto* home = new HomeView(root.store(), environment());
+        auto* home = new HomeView(RootHomePages::homePage(root.store()), environment());
         layout->addWidget(home, 1);
         window.resize(1000, 700);
         window.show();
@@ -89,7 +89,7 @@ TEST(HomeKeyboard, ARowWithTheKeyboardThatGoesHandsItToTheRowTakingItsPlace) {
 // thread folded after the key too.
 TEST(HomeKeyboard, AKeyTypedAsLongNotesArriveEndsWithEveryResult) {
     viewfix::ReducingRootStore root(threeNotes());
-    SearchView page(root.store(), environment());
+    SearchView page(RootHomePages::searchPage(root.store()), environment());
     page.resize(900, 700);
     page.show();
     QApplication::setActiveWindow(&page);
@@ -143,7 +143,7 @@ TEST(HomeKeyboard, EscapeClearsTheSearchAndASecondOneLeavesTheField) {
     auto* layout = new QHBoxLayout(&window);
     auto* before = new QPushButton(QStringLiteral("Before"));
     layout->addWidget(before);
-    auto* search = new SearchView(root.store(), environment());
+    auto* search = new SearchView(RootHomePages::searchPage(root.store()), environment());
     layout->addWidget(search, 1);
     window.resize(1000, 700);
     window.show();
