@@ -111,7 +111,10 @@ inline std::optional<std::string> seedAccount(const std::filesystem::path& serve
         m.team_id = team;
         m.recorded_by = {person->id, person->name, person->color};
         record.ended = record.audio_ended = record.closed = true;
+        // A ready AI note carries its body: one without is an answer the client refuses.
         record.enhanced.state = "ready";
+        record.enhanced.body = "## Summary\n\n- the numbers of the week\n";
+        record.enhanced.body_version = 1;
         db.put("meeting", m.meeting_id, person->id, record);
     }
     for (int i = 0; i < reminders; ++i) {

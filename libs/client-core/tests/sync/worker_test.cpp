@@ -657,6 +657,21 @@ TEST_F(SyncLoop, EachRefusedListWaitsDoublingOrUntilThePersonAsks) {
         EXPECT_EQ(cycle_after(3600s), 7);  // the server's two hours
         EXPECT_EQ(cycle_after(0s), 8);     // taken: no wait
         EXPECT_EQ(cycle_after(0s), 9);
+
+        // Three refusals in a row, then another session: its own refusal waits a minute, not eight.
+        refused.refuse(100, E::rejected(503));
+        EXPECT_EQ(cycle_after(0s), 10);
+        EXPECT_EQ(cycle_after(60s), 11);
+        EXPECT_EQ(cycle_after(120s), 12);
+        const api::Session next{"sess-" + c.name, "dev-1"};
+        sync_->set_session(std::nullopt);
+        sync_->set_session(next);
+        EXPECT_EQ(state().cycle(next), worker::CycleOutcome::synced(0));
+        EXPECT_EQ(refused.calls(), 13) << "a new session asks at once";
+        clock().advance(60s);
+        EXPECT_EQ(state().cycle(next), worker::CycleOutcome::synced(0));
+        EXPECT_EQ(refused.calls(), 14) << "a minute on";
+        sync_->set_session(session);
     }
 }
 
@@ -714,6 +729,29 @@ TEST_F(SyncRefusedList, EachSessionIsToldItsOwnRefusal) {
     EXPECT_EQ(state().cycle(next), worker::CycleOutcome::synced(0));
     EXPECT_EQ(refusals(),
               (std::vector<std::string>{"pull_refused Meetings true", "pull_refused Meetings true"}));
+}
+
+// A refused list's wait belongs to its session: the next account, refused too, is asked for again a minute
+// on (as its banner says), not after the doublings of the session before.
+TEST_F(SyncRefusedList, EachSessionWaitsItsOwnMinute) {
+    refuse(100);
+    const auto cycle_after = [&](std::chrono::seconds wait, const api::Session& in) {
+        clock().advance(wait);
+        EXPECT_EQ(state().cycle(in), worker::CycleOutcome::synced(0));
+        return lists();
+    };
+    EXPECT_EQ(cycle_after(0s, session), 1);
+    EXPECT_EQ(cycle_after(60s, session), 2);
+    EXPECT_EQ(cycle_after(120s, session), 3);  // the next wait is four minutes
+
+    sync_->set_session(std::nullopt);
+    const api::Session next{"sess-2", "dev-1"};
+    sync_->set_session(next);
+    EXPECT_EQ(cycle_after(0s, next), 4);  // a new session asks at once
+    EXPECT_EQ(cycle_after(30s, next), 4);
+    EXPECT_EQ(cycle_after(30s, next), 5);  // a minute on
+    EXPECT_EQ(cycle_after(60s, next), 5);
+    EXPECT_EQ(cycle_after(60s, next), 6);  // two minutes on
 }
 
 // A refused list is asked for again a minute on, then two, then four, and at once when the person asks;

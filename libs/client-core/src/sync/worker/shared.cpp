@@ -85,27 +85,33 @@ std::optional<CycleOutcome> ends_cycle(const StepResult& result) {
 
 namespace {
 
-// What was told belongs to the session it was told in.
-void start_told_anew_for_a_new_session(Shared& shared) {
+// What was told, and how long a refused list waits, belong to the session they came in: a new session
+// is told its own refusals and asks for a list it was refused a minute on, not after the last session's
+// doublings.
+void start_anew_for_a_new_session(Shared& shared) {
     const std::uint64_t generation = shared.session_generation.load();
     if (generation == shared.told_generation) return;
     shared.told_generation = generation;
     shared.told_refused.clear();
     shared.refused_in_a_row.clear();
     shared.told_store_full = false;
+    for (Shared::ListWait& wait : shared.list_waits) {
+        wait.refusals = 0;
+        wait.not_before = {};
+    }
 }
 
 }  // namespace
 
 void tell_store_full(Shared& shared, bool full) {
-    start_told_anew_for_a_new_session(shared);
+    start_anew_for_a_new_session(shared);
     if (shared.told_store_full == full) return;
     shared.told_store_full = full;
     if (shared.listener) shared.listener->store_full(full);
 }
 
 void tell_pull_refused(Shared& shared, PulledList list, bool refused, bool at_once) {
-    start_told_anew_for_a_new_session(shared);
+    start_anew_for_a_new_session(shared);
     if (refused) {
         std::uint32_t& in_a_row = shared.refused_in_a_row[list];
         if (in_a_row < std::numeric_limits<std::uint32_t>::max()) ++in_a_row;
@@ -242,6 +248,7 @@ void Shared::ask_lists() {
 }
 
 void Shared::list_answered(PulledList list, const CoreApiError* refusal) {
+    start_anew_for_a_new_session(*this);
     ListWait& waits = list_wait(list);
     if (!refusal) {
         waits.refusals = 0;
@@ -257,6 +264,7 @@ void Shared::list_answered(PulledList list, const CoreApiError* refusal) {
 }
 
 bool Shared::list_due(PulledList list) {
+    start_anew_for_a_new_session(*this);
     ListWait& waits = list_wait(list);
     const bool asked = waits.asked.exchange(false);
     if (asked || waits.refusals == 0 || timing.clock->now() >= waits.not_before) return true;

@@ -159,7 +159,8 @@ struct Shared : std::enable_shared_from_this<Shared> {
 
     // A pulled list's wait after a refusal, on the "meeting-sync" thread: a refused list is asked for
     // again a minute on, doubling to an hour (or after the answer's Retry-After, when longer). A person's
-    // action (sync_now, a new session) sets `lists_asked`, and the next cycle asks for every list at once.
+    // action (sync_now, a new session) sets `asked`, and the next cycle asks for every list at once; the
+    // waits of a session start anew with `told_refused`.
     struct ListWait {
         std::uint32_t refusals = 0;
         utils::SteadyClock::time_point not_before{};
