@@ -30,7 +30,7 @@ TEST(RootViewLaunch, AFreshLaunchOpensItsWindowAndStoreAndOffersLoginOnce) {
     const QString app = QCoreApplication::applicationDirPath() + "/pelmoset";
     if (!QFileInfo::exists(app)) GTEST_SKIP() << "pelmoset is not built beside the tests";
     QProcess xvfb;
-    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"});
     if (!xvfb.waitForStarted(5000)) GTEST_SKIP() << "no Xvfb";
     ASSERT_TRUE(xvfb.waitForReadyRead(15000)) << "Xvfb did not start";
     const QString display = ":" + QString::fromUtf8(xvfb.readLine()).trimmed();

@@ -225,8 +225,8 @@ TEST(SystemClientsPasteboard, XclipReadsTheCopiedText) {
     QProcess xvfb;
     xvfb.start(QStringLiteral("Xvfb"),
                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                QStringLiteral("640x480x24")});
+                QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-screen"),
+                QStringLiteral("0"), QStringLiteral("640x480x24")});
     ASSERT_TRUE(xvfb.waitForStarted(5000));
     ASSERT_TRUE(xvfb.waitForReadyRead(15000)) << "Xvfb did not start";
     const QString display = u':' + QString::fromLatin1(xvfb.readAllStandardOutput()).trimmed();

@@ -1,8 +1,10 @@
 // The event stream of a meeting: its lines, its limits, and its request.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <thread>
 
 #include "fixture.hpp"
@@ -176,12 +178,12 @@ TEST_F(ApiTest, TheStreamKeepsTheUsualStatuses) {
 }
 
 TEST_F(ApiTest, DroppingTheStreamEndsTheRequest) {
-    std::atomic<bool> gone{false};
+    auto gone = std::make_shared<std::atomic<bool>>(false);
     Reply events = Reply::empty(200);
-    events.stream = [&gone](StreamWriter& w) {
+    events.stream = [gone](StreamWriter& w) {
         for (int i = 0; i < 200; ++i) {
             if (!w.send(std::string(4096, 'x') + "\n") || !w.pause(10ms)) {
-                gone = true;
+                *gone = true;
                 return;
             }
         }
@@ -193,8 +195,8 @@ TEST_F(ApiTest, DroppingTheStreamEndsTheRequest) {
         std::string line;
         ASSERT_EQ(stream->read_line(line), EventStream::Next::Line);
     }
-    for (int i = 0; i < 100 && !gone; ++i) std::this_thread::sleep_for(20ms);
-    EXPECT_TRUE(gone.load());
+    for (int i = 0; i < 100 && !*gone; ++i) std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(gone->load());
 }
 
 }  // namespace

@@ -293,7 +293,7 @@ TEST_F(ApiTest, TheRemindersOfALargeAccountArePulledWhole) {
         SCOPED_TRACE(pause.count());
         Reply reply;
         reply.headers = {{"Content-Type", "application/json"}};
-        reply.stream = [&, pause = pause, pieces = pieces](testing::StreamWriter& out) {
+        reply.stream = [reminder_text, pause = pause, pieces = pieces](testing::StreamWriter& out) {
             if (!out.send(R"({"suggestions":[],"cursor":3,"reminders":[)" + reminder_text(0))) return;
             for (int i = 1; i < pieces; ++i) {
                 if (!out.pause(pause) || !out.send("," + reminder_text(i))) return;

@@ -497,7 +497,7 @@ TEST_F(ApiTest, TheMeetingListMayTakeLongerThanACallWhileItKeepsComing) {
         SCOPED_TRACE(pause.count());
         Reply reply;
         reply.headers = {{"Content-Type", "application/json"}};
-        reply.stream = [&m, pause = pause, pieces = pieces](testing::StreamWriter& out) {
+        reply.stream = [m, pause = pause, pieces = pieces](testing::StreamWriter& out) {
             if (!out.send("[" + m)) return;
             for (int i = 1; i < pieces; ++i) {
                 if (!out.pause(pause) || !out.send("," + m)) return;

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
 
 namespace client_core {
 namespace {
@@ -69,17 +70,18 @@ TEST(SyncEndToEnd, ARecordedMeetingSyncsAndTakesItsAINote) {
             Reply::json(200, R"({"url":")" + provider.url() + R"(","token":"live-token"})"));
     core.on("GET", meeting_path("/enhanced-notes"),
             Reply::json(200, R"({"state":"generating","body_version":0})"));
-    std::atomic<bool> closing{false};
-    core.on("GET", meeting_path("/events"), [&](const testing::Received&) {
+    // The event stream's thread may outlive this body when an assertion ends it early: it holds its flag.
+    auto closing = std::make_shared<std::atomic<bool>>(false);
+    core.on("GET", meeting_path("/events"), [closing](const testing::Received&) {
         Reply reply;
         reply.headers = {{"Content-Type", "text/event-stream"}};
-        reply.stream = [&](testing::StreamWriter& out) {
+        reply.stream = [closing](testing::StreamWriter& out) {
             if (!out.send(
                     ": connected\n\nevent: note\n"
                     R"(data: {"state":"ready","body":"# Summary","title":"Weekly planning","body_version":3})"
                     "\n\n"))
                 return;
-            while (!closing && out.pause(20ms)) {
+            while (!*closing && out.pause(20ms)) {
             }
         };
         return reply;
@@ -176,7 +178,7 @@ TEST(SyncEndToEnd, ARecordedMeetingSyncsAndTakesItsAINote) {
     }));
 
     sync->unwatch_meeting(kMeeting);
-    closing = true;
+    *closing = true;
     sync.reset();
     EXPECT_TRUE(shared->uploader->wait_stopped(10s));
     EXPECT_TRUE(shared->live->wait_threads_ended(10s));

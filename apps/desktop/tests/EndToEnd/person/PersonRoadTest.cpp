@@ -148,7 +148,7 @@ class PersonRoad : public ::testing::Test {
         xServer_->start(QStringLiteral("Xvfb"),
                         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                          QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp")});
+                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
         QByteArray number;
         for (QElapsedTimer waited; !number.endsWith('\n') && xServer_->state() != QProcess::NotRunning;) {
             if (!waited.isValid()) waited.start();

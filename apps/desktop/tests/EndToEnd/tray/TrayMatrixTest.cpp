@@ -123,7 +123,7 @@ class Desktop {
   public:
     bool start() {
         xServer_ = std::make_unique<QProcess>();
-        xServer_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        xServer_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"});
         QByteArray number;
         QElapsedTimer waited;
         waited.start();

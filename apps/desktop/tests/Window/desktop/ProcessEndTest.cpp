@@ -111,8 +111,8 @@ void typeThenEnd(Ending ending, const Typing& typing = {}) {
     QProcessEnvironment environment = environmentWithFoldersIn(home);
     Helper x(QStringLiteral("Xvfb"),
              {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-              QStringLiteral("1280x900x24")},
+              QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-screen"),
+              QStringLiteral("0"), QStringLiteral("1280x900x24")},
              environment, QProcess::ForwardedErrorChannel);
     // Its display number on its standard output, its warnings apart.
     ASSERT_TRUE(x.process.waitForReadyRead(10000)) << "Xvfb gave no display";
