@@ -197,28 +197,11 @@ std::vector<MarkdownToken> made(Append append) {
 
 }  // namespace
 
-std::vector<MarkdownToken> MarkdownToken::headingToken(QStringView text) {
-    return made([&](auto& out) { appendHeading(text, 0, out); });
-}
-std::vector<MarkdownToken> MarkdownToken::blockquoteTokens(QStringView text) {
-    return made([&](auto& out) { appendBlockquote(text, 0, out); });
-}
-std::vector<MarkdownToken> MarkdownToken::codeBlockToken(QStringView text) {
-    return made([&](auto& out) { appendCodeBlock(text, 0, out); });
-}
 std::vector<MarkdownToken> MarkdownToken::blockLatexTokens(QStringView text) {
     return made([&](auto& out) { appendBlockLatex(text, 0, out); });
 }
 std::vector<MarkdownToken> MarkdownToken::tableTokens(QStringView text) {
     return made([&](auto& out) { appendTables(text, 0, out); });
-}
-std::vector<MarkdownToken> MarkdownToken::extensionBlockToken(QStringView text, const QString& id,
-                                                              const QString& fence) {
-    return made([&](auto& out) { appendExtensionBlock(text, id, fence, 0, out); });
-}
-std::vector<MarkdownToken> MarkdownToken::blockLevelTokens(const BlockKind& kind, QStringView text,
-                                                           const ExtensionRegistry& registry) {
-    return made([&](auto& out) { appendBlockLevel(kind, text, registry, 0, out); });
 }
 
 namespace {

@@ -71,15 +71,8 @@ struct MarkdownToken {
     static std::vector<MarkdownToken> tokensForBlockInPass(const BlockKind& kind, QStringView text,
                                                            const ExtensionRegistry& registry,
                                                            std::size_t blockCount);
-    static std::vector<MarkdownToken> blockLevelTokens(const BlockKind& kind, QStringView text,
-                                                       const ExtensionRegistry& registry);
-    static std::vector<MarkdownToken> headingToken(QStringView text);
-    static std::vector<MarkdownToken> blockquoteTokens(QStringView text);
-    static std::vector<MarkdownToken> codeBlockToken(QStringView text);
     static std::vector<MarkdownToken> blockLatexTokens(QStringView text);
     static std::vector<MarkdownToken> tableTokens(QStringView text);
-    static std::vector<MarkdownToken> extensionBlockToken(QStringView text, const QString& id,
-                                                          const QString& fence);
     static void appendTokens(const InlineNode& node, std::vector<MarkdownToken>& out);
     static LineExtent lineExtent(QStringView text, qsizetype from);
     // How many texts the per-block cache computed afresh (for tests of its memo).
