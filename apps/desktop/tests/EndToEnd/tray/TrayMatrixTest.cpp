@@ -142,7 +142,8 @@ class Child {
 // An X server, its window manager and the test's hosts, all of the test's own.
 class Desktop {
   public:
-    bool start() {
+    // What failed; none once the window manager manages the screen.
+    std::optional<std::string> start() {
         xServer_ = std::make_unique<QProcess>();
         xServer_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
         QByteArray number;
@@ -152,12 +153,14 @@ class Desktop {
             xServer_->waitForReadyRead(200);
             number += xServer_->readAllStandardOutput();
         }
-        if (!number.endsWith('\n')) return false;
+        if (!number.endsWith('\n')) return "no X server of the test's own";
         env_ = QProcessEnvironment::systemEnvironment();
         env_.insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
         env_.insert("QT_QPA_PLATFORM", "xcb");
         windowManager_ = std::make_unique<Child>("openbox", QStringList{"--sm-disable"}, env_);
-        return road::awaitWindowManager(env_);
+        if (!road::awaitWindowManager(env_))
+            return windowManager_->running() ? "openbox runs and does not manage the screen" : "openbox ended";
+        return std::nullopt;
     }
     ~Desktop() {
         windowManager_.reset();
@@ -286,7 +289,8 @@ class TrayMatrix : public ::testing::TestWithParam<Row> {
                 GTEST_SKIP() << tool << " is not installed (scripts/setup)";
         if (qEnvironmentVariableIsEmpty("PELMOSET_KEYRING"))
             GTEST_SKIP() << "no keyring on the session bus (source scripts/test-services)";
-        ASSERT_TRUE(desktop_.start()) << "no X server of the test's own";
+        const std::optional<std::string> failed = desktop_.start();
+        ASSERT_FALSE(failed) << *failed;
         server_ = std::make_unique<road::RoadServer>(folder_.filePath("server").toStdString(), 0);
         host_ = std::make_unique<TrayHost>(GetParam().host, desktop_);
     }
