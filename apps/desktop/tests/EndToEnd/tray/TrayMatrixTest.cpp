@@ -17,6 +17,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QElapsedTimer>
@@ -98,10 +99,12 @@ bool waitUntil(const std::function<bool()>& ready, int ms) {
 // A program of the test's own, stopped by its pid when the holder goes; its standard output read by line.
 class Child {
   public:
-    Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& env) {
+    // Its error output goes to `errors` (none: nowhere).
+    Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
+          const QString& errors = QProcess::nullDevice()) {
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::SeparateChannels);
-        process_.setStandardErrorFile(QProcess::nullDevice());
+        process_.setStandardErrorFile(errors);
         process_.start(program, arguments);
         process_.waitForStarted(10'000);
     }
@@ -122,6 +125,12 @@ class Child {
         return process_.state() != QProcess::NotRunning;
     }
     qint64 pid() const { return process_.processId(); }
+    // How it ended.
+    std::string ending() const {
+        return (process_.error() == QProcess::FailedToStart ? "it did not start, "
+                                                            : "exit code " + std::to_string(process_.exitCode()) + ", ") +
+               process_.errorString().toStdString();
+    }
     // The lines said since the last call.
     QStringList lines() {
         process_.waitForReadyRead(0);
@@ -157,9 +166,15 @@ class Desktop {
         env_ = QProcessEnvironment::systemEnvironment();
         env_.insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
         env_.insert("QT_QPA_PLATFORM", "xcb");
-        windowManager_ = std::make_unique<Child>("openbox", QStringList{"--sm-disable"}, env_);
-        if (!road::awaitWindowManager(env_))
-            return windowManager_->running() ? "openbox runs and does not manage the screen" : "openbox ended";
+        windowManager_ = std::make_unique<Child>("openbox", QStringList{"--sm-disable"}, env_,
+                                                 logs_.filePath("openbox.log"));
+        if (!road::awaitWindowManager(env_)) {
+            QFile log(logs_.filePath("openbox.log"));
+            log.open(QIODevice::ReadOnly);
+            return (windowManager_->running() ? "openbox runs and does not manage the screen: "
+                                              : "openbox ended (" + windowManager_->ending() + "): ") +
+                   log.readAll().toStdString();
+        }
         return std::nullopt;
     }
     ~Desktop() {
@@ -183,6 +198,7 @@ class Desktop {
     }
 
   private:
+    QTemporaryDir logs_;
     // What the program said; none when it did not finish or complained.
     std::optional<QString> run(const QString& program, const QStringList& arguments) const {
         QProcess p;
