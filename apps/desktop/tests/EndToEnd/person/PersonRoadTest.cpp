@@ -12,6 +12,7 @@
 #include "LocalCopy.hpp"
 #include "RoadProcess.hpp"
 #include "RoadServer.hpp"
+#include "WindowManager.hpp"
 
 #include "Account/Keychain.hpp"
 #include "Design/AccessibilityID.hpp"
@@ -112,7 +113,8 @@ class PersonRoad : public ::testing::Test {
             windowManager_ = new QProcess;
             windowManager_->start(openbox, {QStringLiteral("--sm-disable")});
             windowManager_->waitForStarted();
-            QTest::qWait(500);
+            if (!road::awaitWindowManager(QProcessEnvironment::systemEnvironment()))
+                ADD_FAILURE() << "openbox did not take the display";
         }
         Keychain::shared().remove(QStringLiteral("session"));
         Keychain::shared().remove(QStringLiteral("device"));
@@ -545,7 +547,7 @@ class PersonRoad : public ::testing::Test {
         awaitXFocus();
         press(QStringLiteral("Return"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(alert); }, kStep)) << "Return left the alert open";
-        QTest::qWait(300);
+        QTest::qWait(300);  // fixed wait: the time given to a stop that must not come
         EXPECT_TRUE(kept()) << "Return " << what;
     }
 
@@ -654,7 +656,7 @@ class PersonRoad : public ::testing::Test {
             return {};
         }
         const QUuid id = state().recording->meetingID;
-        QTest::qWait(2000);
+        QTest::qWait(2000);  // fixed wait: the note's length
         const QString alert = QStringLiteral("alert.stopRecording");
         clickOn(Accessibility::text(AccessibilityID::recordStop));
         returnKeeps(
@@ -1184,7 +1186,7 @@ TEST_F(PersonRoad, ThePanelsComposerStoresATypedReminder) {
         << "Escape kept the composer";
     EXPECT_TRUE(state().menuBar.isOpen);
     picture("3-cancelled");
-    QTest::qWait(500);
+    QTest::qWait(500);  // fixed wait: the time given to a store of the dropped composer that must not come
     EXPECT_EQ(state().reminders.size(), count) << "Escape stored the dropped composer";
     EXPECT_EQ(reminderStarting("Never"), nullptr);
     press("Escape");
@@ -1229,7 +1231,7 @@ TEST_F(PersonRoad, ASuggestionIsEditedAndAcceptedAnotherDismissed) {
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return (notice = shown(QStringLiteral("noticeStack"))) != nullptr; }, kStep))
         << "no notice of the suggestions";
-    QTest::qWait(500);  // after its slide in
+    QTest::qWait(500);  // fixed wait: after its slide in, which nothing in the state tells
     EXPECT_LE(notice->width(), notice->window()->width()) << "the notice is cut off by its window";
     const QUuid first = suggestionNamed(titles[0])->id;
     const QUuid second = suggestionNamed(titles[1])->id;
@@ -1415,7 +1417,7 @@ TEST_F(PersonRoad, AFolderIsCreatedRenamedFiledIntoAndDeleted) {
         const bool confirms = std::string(key) == "Tab space";
         ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(row), QStringLiteral("folderDelete")));
         ASSERT_TRUE(waitShown(alert)) << "no confirmation";
-        QTest::qWait(200);
+        QTest::qWait(200);  // fixed wait: the picture after the alert's fade in
         picture(confirms ? "5-confirming" : "4-asked");
         if (confirms) {
             ASSERT_NO_FATAL_FAILURE(confirmWithKeys(alert, QStringLiteral("Delete folder")));
@@ -1424,7 +1426,7 @@ TEST_F(PersonRoad, AFolderIsCreatedRenamedFiledIntoAndDeleted) {
         awaitXFocus();
         press(QString::fromLatin1(key));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(alert); }, kStep));
-        QTest::qWait(300);
+        QTest::qWait(300);  // fixed wait: the time given to a delete that must not come
         EXPECT_TRUE(state().folders.find(id)) << key << " deleted the folder";
         EXPECT_TRUE(onServer("Plans"));
     }
@@ -1674,7 +1676,7 @@ TEST_F(PersonRoad, DeletedNotesAndFoldersStayDeleted) {
     // A relaunch and a sync cycle later nothing deleted is back, here or there.
     ASSERT_NO_FATAL_FAILURE(relaunch());
     ASSERT_NO_FATAL_FAILURE(writeSomething(QStringLiteral("Book the venue")));
-    QTest::qWait(5000);
+    QTest::qWait(5000);  // fixed wait: the time given to a deleted note to come back, which it must not
     for (const QUuid& id : {fromHome, fromPage}) {
         EXPECT_FALSE(state().meetings.find(id)) << "the deleted note " << meetingKey(id) << " came back";
         EXPECT_FALSE(local.meeting(meetingKey(id)))
@@ -2499,6 +2501,7 @@ TEST_F(PersonRoad, ATabClickTakesTheKeyboardIntoItsPane) {
     for (const Order& order : orders) {
         SCOPED_TRACE(order.name);
         for (const QString& control : order.clicks) ASSERT_NO_FATAL_FAILURE(clickOn(control));
+        // fixed wait: a save the clicks started lands before the values the keys must not change are read
         QTest::qWait(200);
         const std::string titleBefore = stored("title");
         const std::string notesBefore = stored("notes");

@@ -18,6 +18,7 @@
 // tab leaves nothing in its title; they never answer the notice.
 #include "Gallery.hpp"
 #include "ReducingRootStore.hpp"
+#include "WindowManager.hpp"
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/FocusRing.hpp"
@@ -102,7 +103,8 @@ struct OwnDisplay {
         if (openbox.isEmpty()) return;
         windowManager.start(openbox, {QStringLiteral("--sm-disable")});
         windowManager.waitForStarted();
-        QTest::qWait(400);
+        if (!road::awaitWindowManager(QProcessEnvironment::systemEnvironment()))
+            ADD_FAILURE() << "openbox did not take the display";
     }
     void stop() {
         for (QProcess* p : {&windowManager, &server}) {

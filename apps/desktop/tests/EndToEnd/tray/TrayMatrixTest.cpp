@@ -6,15 +6,19 @@
 // while the window is hidden. After every step the process shows its main window, its tray icon or its
 // recording marker, or it has ended.
 #include "RoadServer.hpp"
+#include "WindowManager.hpp"
 #include "Account/SessionStoreClient.hpp"
 #include "Window/ReplayLaunch.hpp"
 
 #include <feature/names.hpp>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -64,6 +68,24 @@ const char* name(Close close) {
 
 const std::vector<Close> kCloses = {Close::titleButton, Close::altF4, Close::ctrlW, Close::fileMenu};
 
+// The count a query of the application's store answers; none while the file is not there yet or is busy.
+// Read-only, beside the application's own connection.
+int countIn(const QString& file, const char* sql) {
+    if (!QFileInfo::exists(file)) return 0;
+    sqlite3* db = nullptr;
+    int count = 0;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 200);
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &query, nullptr) == SQLITE_OK &&
+            sqlite3_step(query) == SQLITE_ROW)
+            count = sqlite3_column_int(query, 0);
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
 bool waitUntil(const std::function<bool()>& ready, int ms) {
     QElapsedTimer timer;
     timer.start();
@@ -77,10 +99,12 @@ bool waitUntil(const std::function<bool()>& ready, int ms) {
 // A program of the test's own, stopped by its pid when the holder goes; its standard output read by line.
 class Child {
   public:
-    Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& env) {
+    // Its error output goes to `errors` (none: nowhere).
+    Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
+          const QString& errors = QProcess::nullDevice()) {
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::SeparateChannels);
-        process_.setStandardErrorFile(QProcess::nullDevice());
+        process_.setStandardErrorFile(errors);
         process_.start(program, arguments);
         process_.waitForStarted(10'000);
     }
@@ -101,6 +125,12 @@ class Child {
         return process_.state() != QProcess::NotRunning;
     }
     qint64 pid() const { return process_.processId(); }
+    // How it ended.
+    std::string ending() const {
+        return (process_.error() == QProcess::FailedToStart ? "it did not start, "
+                                                            : "exit code " + std::to_string(process_.exitCode()) + ", ") +
+               process_.errorString().toStdString();
+    }
     // The lines said since the last call.
     QStringList lines() {
         process_.waitForReadyRead(0);
@@ -121,7 +151,8 @@ class Child {
 // An X server, its window manager and the test's hosts, all of the test's own.
 class Desktop {
   public:
-    bool start() {
+    // What failed; none once the window manager manages the screen.
+    std::optional<std::string> start() {
         xServer_ = std::make_unique<QProcess>();
         xServer_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"});
         QByteArray number;
@@ -131,13 +162,20 @@ class Desktop {
             xServer_->waitForReadyRead(200);
             number += xServer_->readAllStandardOutput();
         }
-        if (!number.endsWith('\n')) return false;
+        if (!number.endsWith('\n')) return "no X server of the test's own";
         env_ = QProcessEnvironment::systemEnvironment();
         env_.insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
         env_.insert("QT_QPA_PLATFORM", "xcb");
-        windowManager_ = std::make_unique<Child>("openbox", QStringList{"--sm-disable"}, env_);
-        QTest::qWait(500);
-        return true;
+        windowManager_ = std::make_unique<Child>("openbox", QStringList{"--sm-disable"}, env_,
+                                                 logs_.filePath("openbox.log"));
+        if (!road::awaitWindowManager(env_)) {
+            QFile log(logs_.filePath("openbox.log"));
+            log.open(QIODevice::ReadOnly);
+            return (windowManager_->running() ? "openbox runs and does not manage the screen: "
+                                              : "openbox ended (" + windowManager_->ending() + "): ") +
+                   log.readAll().toStdString();
+        }
+        return std::nullopt;
     }
     ~Desktop() {
         windowManager_.reset();
@@ -148,14 +186,29 @@ class Desktop {
     }
     const QProcessEnvironment& env() const { return env_; }
     QString x(const QString& program, const QStringList& arguments) const {
-        QProcess p;
-        p.setProcessEnvironment(env_);
-        p.start(program, arguments);
-        p.waitForFinished(10'000);
-        return QString::fromLocal8Bit(p.readAllStandardOutput());
+        return run(program, arguments).value_or(QString());
+    }
+    // The windows of a search; a window that goes while xdotool reads it ends the search with an X error and
+    // nothing found, so it is asked again (a search that finds nothing says nothing on its error output).
+    QStringList search(const QStringList& arguments) const {
+        for (int attempt = 0; attempt < 5; ++attempt)
+            if (const std::optional<QString> out = run("xdotool", QStringList{"search"} + arguments))
+                return out->split('\n', Qt::SkipEmptyParts);
+        return {};
     }
 
   private:
+    QTemporaryDir logs_;
+    // What the program said; none when it did not finish or complained.
+    std::optional<QString> run(const QString& program, const QStringList& arguments) const {
+        QProcess p;
+        p.setProcessEnvironment(env_);
+        p.start(program, arguments);
+        if (!p.waitForFinished(10'000) || p.exitStatus() != QProcess::NormalExit) return std::nullopt;
+        if (!p.readAllStandardError().trimmed().isEmpty()) return std::nullopt;
+        return QString::fromLocal8Bit(p.readAllStandardOutput());
+    }
+
     std::unique_ptr<QProcess> xServer_;
     std::unique_ptr<Child> windowManager_;
     QProcessEnvironment env_;
@@ -171,7 +224,8 @@ class TrayHost {
         if (kind_ == Host::xembedBesideWatcher) {
             watcher_ =
                 std::make_unique<Child>(PELMOSET_TRAY_HOST, QStringList{"sni", "--no-host"}, desktop_.env());
-            QTest::qWait(500);
+            ASSERT_TRUE(waitUntil([&] { return watcher_->lines().contains("ready"); }, kStep))
+                << "the watcher did not start";
         }
         QStringList arguments = {docksInXTray(kind_) ? "xembed" : "sni"};
         if (kind_ == Host::watcherWithoutHost && extra.isEmpty()) arguments << "--no-host";
@@ -251,7 +305,8 @@ class TrayMatrix : public ::testing::TestWithParam<Row> {
                 GTEST_SKIP() << tool << " is not installed (scripts/setup)";
         if (qEnvironmentVariableIsEmpty("PELMOSET_KEYRING"))
             GTEST_SKIP() << "no keyring on the session bus (source scripts/test-services)";
-        ASSERT_TRUE(desktop_.start()) << "no X server of the test's own";
+        const std::optional<std::string> failed = desktop_.start();
+        ASSERT_FALSE(failed) << *failed;
         server_ = std::make_unique<road::RoadServer>(folder_.filePath("server").toStdString(), 0);
         host_ = std::make_unique<TrayHost>(GetParam().host, desktop_);
     }
@@ -281,7 +336,15 @@ class TrayMatrix : public ::testing::TestWithParam<Row> {
                         QStringLiteral(PELMOSET_REPLAY_CASE)},
             env);
         ASSERT_TRUE(waitUntil([&] { return !mainWindow().isEmpty(); }, kLaunch)) << "the window never showed";
-        QTest::qWait(1500);
+    }
+
+    QString storeFile() const { return folder_.filePath("data/pelmoset.sqlite"); }
+    // The first sign-in in this data folder is done: the account's teams, stored once the application has
+    // taken the account in.
+    bool signedIn() const { return countIn(storeFile(), "SELECT count(*) FROM teams") > 0; }
+    // Meetings whose capture runs.
+    int recordings() const {
+        return countIn(storeFile(), "SELECT count(*) FROM meetings WHERE capture_state = 'recording'");
     }
 
     struct Shown {
@@ -292,10 +355,10 @@ class TrayMatrix : public ::testing::TestWithParam<Row> {
     std::vector<Shown> shown() const {
         if (!app_) return {};
         std::vector<Shown> out;
-        const QString ids = desktop_.x("xdotool", {"search", "--onlyvisible", "--pid", QString::number(app_->pid()),
-                                                   "--name", "."});
+        const QStringList ids =
+            desktop_.search({"--onlyvisible", "--pid", QString::number(app_->pid()), "--name", "."});
         static const QRegularExpression side("Width: (\\d+)\\s+Height: (\\d+)");
-        for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
+        for (const QString& id : ids) {
             const auto m = side.match(desktop_.x("xwininfo", {"-id", id}));
             if (m.hasMatch()) out.push_back({id, QSize(m.captured(1).toInt(), m.captured(2).toInt())});
         }
@@ -315,14 +378,25 @@ class TrayMatrix : public ::testing::TestWithParam<Row> {
         return false;
     }
     bool showsIcon() { return app_ && host_->showsIconOf(app_->pid()); }
+    // A popup of the process is on screen beside the main window (the tray's docked icons aside).
+    bool menuShown() {
+        if (!app_) return false;
+        const QString main = mainWindow();
+        for (const QString& id :
+             desktop_.search({"--onlyvisible", "--pid", QString::number(app_->pid()), "--class", "."}))
+            if (id != main && !isDocked(id)) return true;
+        return false;
+    }
+    // One of the tray's docked icon windows.
+    bool isDocked(const QString& id) {
+        for (const QString& d : host_->docked())
+            if (d.toULongLong(nullptr, 0) == id.toULongLong()) return true;
+        return false;
+    }
     // Any window of the process a person sees (a question too), the tray's docked icon windows aside.
     bool showsAWindow() {
-        const QSet<QString> docked = host_->docked();
-        for (const Shown& w : shown()) {
-            bool isDocked = false;
-            for (const QString& d : docked) isDocked |= d.toULongLong(nullptr, 0) == w.id.toULongLong();
-            if (w.size.width() >= 40 && w.size.height() >= 40 && !isDocked) return true;
-        }
+        for (const Shown& w : shown())
+            if (w.size.width() >= 40 && w.size.height() >= 40 && !isDocked(w.id)) return true;
         return false;
     }
     bool ended() { return !app_ || !app_->running(); }
@@ -358,10 +432,27 @@ class TrayMatrix : public ::testing::TestWithParam<Row> {
             << "after " << step << ": the process runs with nothing on screen";
     }
 
+    // The window keys go to, and the one the window manager's keys act on.
+    QString focused() const { return desktop_.x("xdotool", {"getwindowfocus"}).trimmed(); }
+    QString active() const { return desktop_.x("xdotool", {"getactivewindow"}).trimmed(); }
+    bool viewable(const QString& id) const {
+        return desktop_.x("xwininfo", {"-id", id}).contains("IsViewable");
+    }
+    // A window of the process other than the main one has the keyboard: a question, a menu.
+    QString focusedOther() const {
+        const QString id = focused();
+        if (id.isEmpty() || id == mainWindow() || !app_) return {};
+        if (desktop_.x("xdotool", {"getwindowpid", id}).trimmed() != QString::number(app_->pid())) return {};
+        return viewable(id) ? id : QString();
+    }
+
+    // A key needs the main window active under the window manager and holding the keyboard.
     void focusMain() {
         const QString id = mainWindow();
+        ASSERT_FALSE(id.isEmpty()) << "no main window to focus";
         desktop_.x("xdotool", {"windowactivate", "--sync", id});
-        QTest::qWait(300);
+        ASSERT_TRUE(waitUntil([&] { return active() == id && focused() == id; }, kStep))
+            << "the main window never took the keyboard";
     }
 
     void close(Close how) {
@@ -381,33 +472,53 @@ class TrayMatrix : public ::testing::TestWithParam<Row> {
             }
             case Close::altF4:
                 focusMain();
+                if (HasFatalFailure()) return;
                 desktop_.x("xdotool", {"key", "alt+F4"});
                 break;
             case Close::ctrlW:
                 focusMain();
+                if (HasFatalFailure()) return;
                 desktop_.x("xdotool", {"key", "ctrl+w"});
                 break;
             case Close::fileMenu:
                 focusMain();
+                if (HasFatalFailure()) return;
                 desktop_.x("xdotool", {"key", "alt+f"});
-                QTest::qWait(500);
+                ASSERT_TRUE(waitUntil([&] { return menuShown(); }, kStep)) << "Alt+F opened no menu";
                 desktop_.x("xdotool", {"key", "c"});
                 break;
         }
     }
 
+    // A new note is taken once signed in; its recording has begun when the store holds it as capturing.
+    // Called on the first launch in the test's data folder.
     void startRecording() {
+        ASSERT_TRUE(waitUntil([&] { return signedIn(); }, kLaunch)) << "the development sign-in never ended";
+        const int before = recordings();
         focusMain();
+        if (HasFatalFailure()) return;
         desktop_.x("xdotool", {"key", "ctrl+n"});
-        QTest::qWait(3000);
+        ASSERT_TRUE(waitUntil([&] { return recordings() > before; }, kStep)) << "Ctrl+N began no recording";
+    }
+
+    // The close during a recording asks: the question takes the keyboard, or the process ends (it did not ask).
+    void expectTheQuestion() {
+        question_.clear();
+        waitUntil([&] { return ended() || !(question_ = focusedOther()).isEmpty(); }, kStep);
+        EXPECT_FALSE(ended()) << "quit during a recording without asking";
+        EXPECT_FALSE(question_.isEmpty()) << "the close during a recording asked nothing";
     }
 
     // The question of a quit during a recording: kept recording, the window stays.
     void keepRecording() {
+        ASSERT_FALSE(question_.isEmpty()) << "no question to answer";
         desktop_.x("xdotool", {"key", "Escape"});
-        QTest::qWait(800);
+        EXPECT_TRUE(waitUntil([&] { return !viewable(question_); }, kStep)) << "Escape left the question open";
+        EXPECT_FALSE(ended()) << "kept recording, and the process ended";
+        EXPECT_GT(recordings(), 0) << "kept recording, and the recording stopped";
     }
 
+    QString question_;  // the window of the question a close during a recording asked
     QTemporaryDir folder_;
     Desktop desktop_;
     std::unique_ptr<road::RoadServer> server_;
@@ -431,8 +542,7 @@ TEST_P(TrayMatrix, NeverRunsWithNothingOnScreen) {
             }
             close(how);
             if (row.recording) {
-                QTest::qWait(1500);
-                EXPECT_FALSE(ended()) << "quit during a recording without asking";
+                expectTheQuestion();
                 EXPECT_FALSE(mainWindow().isEmpty()) << "the question is not on a shown window";
                 expectSomethingShows(std::string("the close by ") + name(how));
                 keepRecording();
@@ -449,6 +559,7 @@ TEST_P(TrayMatrix, NeverRunsWithNothingOnScreen) {
             host_->start({"--host-after", "4000"});
             launch();
             ASSERT_TRUE(waitUntil([&] { return showsIcon(); }, kStep)) << "the host never showed the icon";
+            // fixed wait: the application hears of the host from the bus; nothing on screen tells it has
             QTest::qWait(1000);
             close(Close::titleButton);
             EXPECT_TRUE(waitUntil([&] { return mainWindow().isEmpty(); }, kStep)) << "the window did not hide";
@@ -483,6 +594,7 @@ TEST_P(TrayMatrix, NeverRunsWithNothingOnScreen) {
         const QColor bar = dark ? QColor(0x20, 0x20, 0x20) : QColor(0xd8, 0xd8, 0xd8);
         host_->start(docksInXTray(row.host) ? QStringList{"--bar", bar.name().mid(1)} : QStringList{});
         EXPECT_TRUE(waitUntil([&] { return showsIcon(); }, kStep)) << "the host that came again shows no icon";
+        // fixed wait: the application hears of the host from the bus; nothing on screen tells it has
         QTest::qWait(1000);
         expectSomethingShows("the host's return");
         if (docksInXTray(row.host) && !row.recording) {
@@ -492,10 +604,11 @@ TEST_P(TrayMatrix, NeverRunsWithNothingOnScreen) {
     }
     // With the host gone for good, the next close quits (or asks first during a recording).
     host_->stop();
+    // fixed wait: the application hears of the host's end from the bus; its shown window does not change
     QTest::qWait(1500);
     close(Close::altF4);
     if (row.recording) {
-        QTest::qWait(1500);
+        expectTheQuestion();
         EXPECT_FALSE(mainWindow().isEmpty()) << "the question is not on a shown window";
         keepRecording();
     } else {
