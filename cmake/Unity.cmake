@@ -32,6 +32,10 @@ endfunction()
 # declaration the scan misses shows as a redefinition when the batch compiles.
 function(_pelmoset_unity_names file out)
   file(STRINGS ${file} _lines REGEX "^([A-Za-z_]|#[ \t]*define)")
+  # A list element with an unmatched bracket (`kMarks[] = {'[', …`) would swallow the elements after it: the
+  # lines are read with parentheses for brackets, which the patterns below take alike.
+  string(REPLACE "[" "(" _lines "${_lines}")
+  string(REPLACE "]" ")" _lines "${_lines}")
   set(_names "")
   foreach(_l ${_lines})
     if(_l MATCHES "^#[ \t]*define[ \t]+([A-Za-z_][A-Za-z0-9_]*)")

@@ -252,7 +252,9 @@ TEST(EditorBuffer, AHandOverWritesTheNewestQueuedTextAtOnce) {
         c.type(s);
         s.coordinator.handOverTextBindingWrites();
         EXPECT_EQ(writes, c.writes);
-        if (!c.writes.empty()) EXPECT_EQ(s.coordinator.lastSyncedText(), c.writes.back());
+        if (!c.writes.empty()) {
+            EXPECT_EQ(s.coordinator.lastSyncedText(), c.writes.back());
+        }
         Session::drain();
         EXPECT_EQ(writes, c.writes);
     }
