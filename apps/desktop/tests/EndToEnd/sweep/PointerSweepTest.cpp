@@ -105,6 +105,9 @@ struct OwnDisplay {
         windowManager.waitForStarted();
         if (!road::awaitWindowManager(QProcessEnvironment::systemEnvironment()))
             ADD_FAILURE() << "openbox did not take the display";
+        // openbox names itself before its start is over, and a window mapped meanwhile may never be shown (the
+        // first state, under load); nothing on the display tells when the start ends.
+        QTest::qWait(400);  // fixed wait: the rest of the window manager's start
     }
     void stop() {
         for (QProcess* p : {&windowManager, &server}) {
