@@ -7,6 +7,17 @@
 
 #include <sys/mman.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSALINE_ARENA_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSALINE_ARENA_POISON 1
+#endif
+#endif
+#ifdef TESSALINE_ARENA_POISON
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace tessaline::node_arena {
 
 namespace {
@@ -14,13 +25,51 @@ namespace {
 // Each block handed out is preceded by the chunk it was cut from (null for one from the heap).
 constexpr std::size_t kPrefix = sizeof(void*);
 
+// Under AddressSanitizer a chunk's bytes are poisoned but for the blocks held: the prefixes, a guard of
+// an item's width after each block, the blocks freed and the part not cut yet. Blocks, prefixes and
+// guards are whole multiples of the sanitizer's 8-byte granule, so threads freeing neighbouring blocks
+// never write the same shadow byte.
+#ifdef TESSALINE_ARENA_POISON
+constexpr bool kPoison = true;
+static_assert(kPrefix % 8 == 0);
+
+void poison(const void* p, std::size_t bytes) noexcept {
+    ASAN_POISON_MEMORY_REGION(p, bytes);
+}
+void unpoison(const void* p, std::size_t bytes) noexcept {
+    ASAN_UNPOISON_MEMORY_REGION(p, bytes);
+}
+// The prefix stays poisoned: it is read and written here alone, past the sanitizer's checks.
+__attribute__((no_sanitize_address, noinline)) void* readPrefix(const char* block) noexcept {
+    return *reinterpret_cast<void* const*>(block);
+}
+__attribute__((no_sanitize_address, noinline)) void writePrefix(char* block, void* chunk) noexcept {
+    *reinterpret_cast<void**>(block) = chunk;
+}
+#else
+constexpr bool kPoison = false;
+void poison(const void*, std::size_t) noexcept {}
+void unpoison(const void*, std::size_t) noexcept {}
+void* readPrefix(const char* block) noexcept {
+    return *reinterpret_cast<void* const*>(block);
+}
+void writePrefix(char* block, void* chunk) noexcept {
+    *reinterpret_cast<void**>(block) = chunk;
+}
+#endif
+
+constexpr std::size_t roundUp(std::size_t bytes) {
+    return (bytes + kPrefix - 1) / kPrefix * kPrefix;
+}
+
 struct Chunk {
     // The blocks still held, plus kOpen while blocks are being cut from the chunk.
     std::atomic<std::uint64_t> held;
-    std::size_t mapped;  // the size of a chunk mapped on its own; 0 for one from the heap
+    std::size_t size;
+    bool mapped;  // mapped on its own, not from the heap
 };
 constexpr std::uint64_t kOpen = std::uint64_t{1} << 62;
-constexpr std::size_t kHeader = (sizeof(Chunk) + kPrefix - 1) / kPrefix * kPrefix;
+constexpr std::size_t kHeader = roundUp(sizeof(Chunk));
 
 // A parse's first chunk is small, so a short text holds little; each next one is twice the last.
 constexpr std::size_t kFirstChunk = 16 * 1024;
@@ -44,14 +93,19 @@ struct OpenArena {
 
 thread_local OpenArena open;
 
+std::atomic<std::size_t> liveChunks{0};
+
 void release(Chunk* c, std::uint64_t count) noexcept {
     if (c->held.fetch_sub(count, std::memory_order_acq_rel) == count) {
-        const std::size_t mapped = c->mapped;
+        const std::size_t size = c->size;
+        const bool mapped = c->mapped;
+        unpoison(c, size);
         c->~Chunk();
         if (mapped)
-            munmap(c, mapped);
+            munmap(c, size);
         else
             std::free(c);
+        liveChunks.fetch_sub(1, std::memory_order_relaxed);
     }
 }
 
@@ -90,45 +144,62 @@ void* mapLargePage() {
 
 void* fromHeap(std::size_t need) {
     void* block = ::operator new(need);
-    *static_cast<Chunk**>(block) = nullptr;
+    writePrefix(static_cast<char*>(block), nullptr);
     return static_cast<char*>(block) + kPrefix;
 }
 
 }  // namespace
 
-void* allocate(std::size_t bytes) {
-    const std::size_t need = kPrefix + (bytes + kPrefix - 1) / kPrefix * kPrefix;
-    if (open.depth == 0 || need > kLargestBlock) return fromHeap(need);
+void* allocate(std::size_t bytes, [[maybe_unused]] std::size_t item) {
+    const std::size_t data = roundUp(bytes);
+    if (open.depth == 0 || kPrefix + data > kLargestBlock) return fromHeap(kPrefix + data);
+    const std::size_t need = kPrefix + data + (kPoison ? roundUp(std::max<std::size_t>(item, 16)) : 0);
     if (std::size_t(open.end - open.next) < need) {
         closeChunk();
         std::size_t size = std::max(
             open.lastSize == 0 ? kFirstChunk : std::min(open.lastSize * 2, kLargestChunk), kHeader + need);
-        std::size_t mapped = 0;
+        bool mapped = false;
         void* memory = nullptr;
-        if (open.total >= kLongParse && (memory = mapLargePage())) size = mapped = kLargePage;
+        if (open.total >= kLongParse && (memory = mapLargePage())) {
+            size = kLargePage;
+            mapped = true;
+        }
         if (!memory) memory = std::malloc(size);
         if (!memory) throw std::bad_alloc();
         open.total += size;
-        open.chunk = new (memory) Chunk{{kOpen}, mapped};
+        open.chunk = new (memory) Chunk{{kOpen}, size, mapped};
+        liveChunks.fetch_add(1, std::memory_order_relaxed);
         open.next = static_cast<char*>(memory) + kHeader;
         open.end = static_cast<char*>(memory) + size;
         open.lastSize = size;
+        poison(open.next, std::size_t(open.end - open.next));
     }
     char* block = open.next;
     open.next += need;
     ++open.cut;
-    *reinterpret_cast<Chunk**>(block) = open.chunk;
+    writePrefix(block, open.chunk);
+    unpoison(block + kPrefix, bytes);
     return block + kPrefix;
 }
 
-void deallocate(void* p) noexcept {
+void deallocate(void* p, [[maybe_unused]] std::size_t bytes) noexcept {
     if (!p) return;
     char* block = static_cast<char*>(p) - kPrefix;
-    Chunk* c = *reinterpret_cast<Chunk**>(block);
-    if (!c)
+    auto* c = static_cast<Chunk*>(readPrefix(block));
+    if (!c) {
         ::operator delete(block);
-    else
-        release(c, 1);
+        return;
+    }
+    poison(p, bytes);
+    release(c, 1);
+}
+
+std::size_t chunksHeld() noexcept {
+    return liveChunks.load(std::memory_order_relaxed);
+}
+
+bool poisons() noexcept {
+    return kPoison;
 }
 
 void adviseLargePages(const void* data, std::size_t bytes) noexcept {

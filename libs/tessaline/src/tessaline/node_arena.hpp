@@ -11,8 +11,16 @@ namespace tessaline {
 
 namespace node_arena {
 
-void* allocate(std::size_t bytes);
-void deallocate(void* p) noexcept;
+// `item` is the size of one item of the list: under AddressSanitizer an item's worth past each list is
+// poisoned, so reading past the end of one list is reported even where the next list of the chunk follows.
+void* allocate(std::size_t bytes, std::size_t item);
+// `bytes` as given to allocate.
+void deallocate(void* p, std::size_t bytes) noexcept;
+
+// The chunks made and not yet given back, across every thread.
+std::size_t chunksHeld() noexcept;
+// Whether the arena poisons what it does not hand out (a build with AddressSanitizer).
+bool poisons() noexcept;
 
 // One parse's arena: the lists made on this thread while it lives share chunks. Scopes nest; an inner
 // one goes on with the outer one's arena.
@@ -48,9 +56,9 @@ struct ArenaAllocator {
     T* allocate(std::size_t n) {
         static_assert(alignof(T) <= alignof(void*), "the arena aligns to a pointer");
         if (n > std::size_t(-1) / sizeof(T) / 2) throw std::bad_array_new_length();
-        return static_cast<T*>(node_arena::allocate(n * sizeof(T)));
+        return static_cast<T*>(node_arena::allocate(n * sizeof(T), sizeof(T)));
     }
-    void deallocate(T* p, std::size_t) noexcept { node_arena::deallocate(p); }
+    void deallocate(T* p, std::size_t n) noexcept { node_arena::deallocate(p, n * sizeof(T)); }
 
     friend bool operator==(const ArenaAllocator&, const ArenaAllocator&) { return true; }
 };
