@@ -22,17 +22,28 @@ namespace tessaline::node_arena {
 
 namespace {
 
-// Each block handed out is preceded by the chunk it was cut from (null for one from the heap).
-constexpr std::size_t kPrefix = sizeof(void*);
+constexpr std::size_t kWord = sizeof(void*);
 
-// Under AddressSanitizer a chunk's bytes are poisoned but for the blocks held: the prefixes, a guard of
-// an item's width after each block, the blocks freed and the part not cut yet. Blocks, prefixes and
-// guards are whole multiples of the sanitizer's 8-byte granule, so threads freeing neighbouring blocks
-// never write the same shadow byte.
+constexpr std::size_t roundUp(std::size_t bytes) {
+    return (bytes + kWord - 1) / kWord * kWord;
+}
+
+// Under AddressSanitizer a chunk's bytes are poisoned but for the blocks held: the prefixes, kGuard bytes
+// after each block, the blocks freed and the part not cut yet. Blocks, prefixes and guards are whole
+// multiples of the sanitizer's 8-byte granule, so threads freeing neighbouring blocks never write the same
+// shadow byte.
 #ifdef TESSALINE_ARENA_POISON
 constexpr bool kPoison = true;
-static_assert(kPrefix % 8 == 0);
+static_assert(kWord % 8 == 0 && kGuard % 8 == 0);
+#else
+constexpr bool kPoison = false;
+#endif
 
+// Each block handed out is preceded by the chunk it was cut from (null for one from the heap), and under
+// AddressSanitizer by its size before that, to poison it again when it is freed.
+constexpr std::size_t kPrefix = kPoison ? 2 * kWord : kWord;
+
+#ifdef TESSALINE_ARENA_POISON
 void poison(const void* p, std::size_t bytes) noexcept {
     ASAN_POISON_MEMORY_REGION(p, bytes);
 }
@@ -40,27 +51,30 @@ void unpoison(const void* p, std::size_t bytes) noexcept {
     ASAN_UNPOISON_MEMORY_REGION(p, bytes);
 }
 // The prefix stays poisoned: it is read and written here alone, past the sanitizer's checks.
-__attribute__((no_sanitize_address, noinline)) void* readPrefix(const char* block) noexcept {
-    return *reinterpret_cast<void* const*>(block);
+__attribute__((no_sanitize_address, noinline)) void writePrefix(char* block, void* chunk,
+                                                                std::size_t bytes) noexcept {
+    reinterpret_cast<std::size_t*>(block)[0] = bytes;
+    reinterpret_cast<void**>(block)[1] = chunk;
 }
-__attribute__((no_sanitize_address, noinline)) void writePrefix(char* block, void* chunk) noexcept {
-    *reinterpret_cast<void**>(block) = chunk;
+__attribute__((no_sanitize_address, noinline)) void* chunkOf(const char* block) noexcept {
+    return reinterpret_cast<void* const*>(block)[1];
+}
+__attribute__((no_sanitize_address, noinline)) std::size_t bytesOf(const char* block) noexcept {
+    return reinterpret_cast<const std::size_t*>(block)[0];
 }
 #else
-constexpr bool kPoison = false;
 void poison(const void*, std::size_t) noexcept {}
 void unpoison(const void*, std::size_t) noexcept {}
-void* readPrefix(const char* block) noexcept {
-    return *reinterpret_cast<void* const*>(block);
-}
-void writePrefix(char* block, void* chunk) noexcept {
+void writePrefix(char* block, void* chunk, std::size_t) noexcept {
     *reinterpret_cast<void**>(block) = chunk;
 }
-#endif
-
-constexpr std::size_t roundUp(std::size_t bytes) {
-    return (bytes + kPrefix - 1) / kPrefix * kPrefix;
+void* chunkOf(const char* block) noexcept {
+    return *reinterpret_cast<void* const*>(block);
 }
+std::size_t bytesOf(const char*) noexcept {
+    return 0;
+}
+#endif
 
 struct Chunk {
     // The blocks still held, plus kOpen while blocks are being cut from the chunk.
@@ -144,16 +158,16 @@ void* mapLargePage() {
 
 void* fromHeap(std::size_t need) {
     void* block = ::operator new(need);
-    writePrefix(static_cast<char*>(block), nullptr);
+    writePrefix(static_cast<char*>(block), nullptr, need - kPrefix);
     return static_cast<char*>(block) + kPrefix;
 }
 
 }  // namespace
 
-void* allocate(std::size_t bytes, [[maybe_unused]] std::size_t item) {
+void* allocate(std::size_t bytes) {
     const std::size_t data = roundUp(bytes);
     if (open.depth == 0 || kPrefix + data > kLargestBlock) return fromHeap(kPrefix + data);
-    const std::size_t need = kPrefix + data + (kPoison ? roundUp(std::max<std::size_t>(item, 16)) : 0);
+    const std::size_t need = kPrefix + data + (kPoison ? kGuard : 0);
     if (std::size_t(open.end - open.next) < need) {
         closeChunk();
         std::size_t size = std::max(
@@ -177,20 +191,20 @@ void* allocate(std::size_t bytes, [[maybe_unused]] std::size_t item) {
     char* block = open.next;
     open.next += need;
     ++open.cut;
-    writePrefix(block, open.chunk);
+    writePrefix(block, open.chunk, bytes);
     unpoison(block + kPrefix, bytes);
     return block + kPrefix;
 }
 
-void deallocate(void* p, [[maybe_unused]] std::size_t bytes) noexcept {
+void deallocate(void* p) noexcept {
     if (!p) return;
     char* block = static_cast<char*>(p) - kPrefix;
-    auto* c = static_cast<Chunk*>(readPrefix(block));
+    auto* c = static_cast<Chunk*>(chunkOf(block));
     if (!c) {
         ::operator delete(block);
         return;
     }
-    poison(p, bytes);
+    poison(p, bytesOf(block));
     release(c, 1);
 }
 

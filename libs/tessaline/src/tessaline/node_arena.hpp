@@ -11,11 +11,12 @@ namespace tessaline {
 
 namespace node_arena {
 
-// `item` is the size of one item of the list: under AddressSanitizer an item's worth past each list is
-// poisoned, so reading past the end of one list is reported even where the next list of the chunk follows.
-void* allocate(std::size_t bytes, std::size_t item);
-// `bytes` as given to allocate.
-void deallocate(void* p, std::size_t bytes) noexcept;
+// Under AddressSanitizer this much past each list of a chunk is poisoned, at least an item of any list: a
+// read of the item past a list's end is reported even where the chunk's next list follows.
+inline constexpr std::size_t kGuard = 128;
+
+void* allocate(std::size_t bytes);
+void deallocate(void* p) noexcept;
 
 // The chunks made and not yet given back, across every thread.
 std::size_t chunksHeld() noexcept;
@@ -55,10 +56,11 @@ struct ArenaAllocator {
 
     T* allocate(std::size_t n) {
         static_assert(alignof(T) <= alignof(void*), "the arena aligns to a pointer");
+        static_assert(sizeof(T) <= node_arena::kGuard, "the guard after a list is an item wide at least");
         if (n > std::size_t(-1) / sizeof(T) / 2) throw std::bad_array_new_length();
-        return static_cast<T*>(node_arena::allocate(n * sizeof(T), sizeof(T)));
+        return static_cast<T*>(node_arena::allocate(n * sizeof(T)));
     }
-    void deallocate(T* p, std::size_t n) noexcept { node_arena::deallocate(p, n * sizeof(T)); }
+    void deallocate(T* p, std::size_t) noexcept { node_arena::deallocate(p); }
 
     friend bool operator==(const ArenaAllocator&, const ArenaAllocator&) { return true; }
 };
