@@ -430,8 +430,15 @@ int runApplication(int argc, char** argv) {
         // The rows of the first screenful are the first of the whole list, in its order.
         std::vector<QUuid> now;
         for (MeetingRow* row : listedRows(true)) now.push_back(row->inputs().meeting.id);
+        const std::size_t made = now.size();
         now.resize(std::min(now.size(), firstShown.size()));
-        if (now != firstShown) failChild(report, "the first screenful's rows are not the first of the list");
+        if (now != firstShown) {
+            const std::size_t at = std::size_t(
+                std::mismatch(now.begin(), now.end(), firstShown.begin(), firstShown.end()).first - now.begin());
+            failChild(report, "the first screenful's rows are not the first of the list: " +
+                                  std::to_string(firstShown.size()) + " shown first, " + std::to_string(made) +
+                                  " made now, the first difference at row " + std::to_string(at));
+        }
     });
     FrameWatch home(&application.window(), listed, [&] {
         report.set("home_frame_ms", msSinceSpawn());
