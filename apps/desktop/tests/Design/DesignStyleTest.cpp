@@ -5,6 +5,7 @@
 #include "Design/Appearance.hpp"
 #include "Design/DesignStyle.hpp"
 #include "Design/Theme.hpp"
+#include "LoadedPlugins.hpp"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -16,11 +17,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-
-#include <link.h>
 
 namespace {
 
@@ -112,17 +109,7 @@ TEST(DesignStyle, AMenuBarTooNarrowForItsMenusLoadsNoImageFormatPlugin) {
             const QIcon extension =
                 QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, &window);
             if (extension.pixmap(16).isNull()) std::exit(4);
-            int plugins = 0;
-            dl_iterate_phdr(
-                [](dl_phdr_info* info, std::size_t, void* count) {
-                    if (info->dlpi_name && std::strstr(info->dlpi_name, "/imageformats/")) {
-                        std::fprintf(stderr, "loaded %s\n", info->dlpi_name);
-                        ++*static_cast<int*>(count);
-                    }
-                    return 0;
-                },
-                &plugins);
-            std::exit(plugins == 0 ? 0 : 1);
+            std::exit(loadedImageFormatPlugins() == 0 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -1,5 +1,6 @@
 // The tray's pictures as PNG files: read back they are the image, pixel by pixel and with its transparency,
 // and writing them loads none of the system's image format plugins.
+#include "LoadedPlugins.hpp"
 #include "MenuBar/MenuBarIcon.hpp"
 #include "MenuBar/PngFile.hpp"
 
@@ -10,27 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-
-#include <link.h>
 
 namespace {
-
-int imageFormatPlugins() {
-    int plugins = 0;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* count) {
-            if (info->dlpi_name && std::strstr(info->dlpi_name, "/imageformats/")) {
-                std::fprintf(stderr, "loaded %s\n", info->dlpi_name);
-                ++*static_cast<int*>(count);
-            }
-            return 0;
-        },
-        &plugins);
-    return plugins;
-}
 
 // Every pixel of `written`, read as ARGB without premultiplying, equals the image's.
 void expectSamePixels(const QImage& image, const QImage& read) {
@@ -87,10 +70,10 @@ TEST(PngFile, WritingLoadsNoImageFormatPlugin) {
     EXPECT_EXIT(
         {
             QTemporaryDir folder;
-            if (imageFormatPlugins() != 0) std::exit(2);
+            if (loadedImageFormatPlugins() != 0) std::exit(2);
             if (!PngFile::write(MenuBarIcon::square(0, std::nullopt, 22), folder.filePath(QStringLiteral("a.png"))))
                 std::exit(3);
-            std::exit(imageFormatPlugins() == 0 ? 0 : 1);
+            std::exit(loadedImageFormatPlugins() == 0 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
