@@ -225,6 +225,21 @@ std::optional<double> recordedAudioSeconds() {
     }
 }
 
+// The store's meetings that a finished sync leaves settled but that are not yet: unsent, their notes
+// unsent, or their AI note not in; none when the store cannot be read.
+std::optional<std::int64_t> unsettledMeetings() {
+    const std::string file = qEnvironmentVariable("PELMOSET_BENCH_STORE").toStdString();
+    try {
+        auto reader = client_core::sql::Connection::open(file);
+        return reader->value<client_core::sql::decode::I64>(
+            {"SELECT COUNT(*) FROM meetings WHERE sync_state != 'synced' OR notes_sync_state != 'synced' "
+             "OR enhanced_state IS NULL OR enhanced_state = 'generating'",
+             {}});
+    } catch (const client_core::sql::Error&) {
+        return std::nullopt;
+    }
+}
+
 class Report {
   public:
     Report() : path_(qEnvironmentVariable("PELMOSET_BENCH_REPORT").toStdString()) {}
@@ -396,6 +411,17 @@ int runApplication(int argc, char** argv) {
         if (expected == 0) return !listedRows(false).empty() || state().meetings.empty();
         return !listedRows(false).empty();
     };
+    // PELMOSET_BENCH_UNTIL_SETTLED=1: the start ends only once its sync has settled every meeting of the
+    // store (PELMOSET_BENCH_STORE), as a finished first sync leaves them.
+    const bool untilSettled = qEnvironmentVariable("PELMOSET_BENCH_UNTIL_SETTLED") == "1";
+    QTimer settledPoll;
+    QObject::connect(&settledPoll, &QTimer::timeout, [&] {
+        const auto left = unsettledMeetings();
+        if (!left) return failChild(report, "the store could not be read");
+        if (*left > 0) return;
+        settledPoll.stop();
+        QCoreApplication::quit();
+    });
     std::vector<QUuid> firstShown;
     const auto allListed = [&] { return expected == 0 || !listedRows(true).empty(); };
     FrameWatch first(&application.window(), [] { return true; }, [&] { report.set("first_frame_ms", msSinceSpawn()); });
@@ -404,8 +430,15 @@ int runApplication(int argc, char** argv) {
         // The rows of the first screenful are the first of the whole list, in its order.
         std::vector<QUuid> now;
         for (MeetingRow* row : listedRows(true)) now.push_back(row->inputs().meeting.id);
+        const std::size_t made = now.size();
         now.resize(std::min(now.size(), firstShown.size()));
-        if (now != firstShown) failChild(report, "the first screenful's rows are not the first of the list");
+        if (now != firstShown) {
+            const std::size_t at = std::size_t(
+                std::mismatch(now.begin(), now.end(), firstShown.begin(), firstShown.end()).first - now.begin());
+            failChild(report, "the first screenful's rows are not the first of the list: " +
+                                  std::to_string(firstShown.size()) + " shown first, " + std::to_string(made) +
+                                  " made now, the first difference at row " + std::to_string(at));
+        }
     });
     FrameWatch home(&application.window(), listed, [&] {
         report.set("home_frame_ms", msSinceSpawn());
@@ -419,6 +452,8 @@ int runApplication(int argc, char** argv) {
                 report.write();
                 if (recordSeconds > 0) {
                     record();
+                } else if (untilSettled) {
+                    settledPoll.start(500);
                 } else {
                     QCoreApplication::quit();
                 }
@@ -561,8 +596,11 @@ std::optional<std::string> makeLongCase(const fs::path& shipped, const fs::path&
 }
 
 // Fills the store of the data folder with meetings of the team up to `count`, as a person who recorded them
-// here would have them: begun and ended, with notes.
-std::optional<std::string> fillStore(const fs::path& data, const std::string& team, int count) {
+// here would have them: begun and ended, with notes; and gives the server of `serverData` its record of each
+// as it stands once the audio is in (the transcript closed, the AI note written), so that the next start's
+// sync, once done, leaves the store as a large account's finished sync does.
+std::optional<std::string> fillStore(const fs::path& data, const std::string& team, int count,
+                                     const fs::path& serverData) {
     namespace meetings = client_core::meetings;
     auto opened = meetings::MeetingStore::open((data / "pelmoset.sqlite").string());
     if (!opened) return opened.error().display();
@@ -572,6 +610,9 @@ std::optional<std::string> fillStore(const fs::path& data, const std::string& te
     const std::string notes =
         "## Agenda\n\n- the numbers of the week\n- what the customers asked for\n\n## Decisions\n\n"
         "- ship the small release on Thursday\n- **Ana** writes the summary\n";
+    dev_server::Store server(serverData);
+    const std::optional<bench::ServerAccount> account = bench::serverAccount(server, kDevLogin);
+    if (!account) return std::string("the sign-in made no person or no team on the server");
     const std::int64_t now = std::time(nullptr);
     for (int i = int(listed->size()); i < count; ++i) {
         meetings::MeetingRecord m;
@@ -586,6 +627,8 @@ std::optional<std::string> fillStore(const fs::path& data, const std::string& te
         if (auto begun = store->begin(m.id, m.title, m.started_at, m.team_id, m.utc_offset_minutes); !begun)
             return begun.error().display();
         if (auto saved = store->save(m); !saved) return saved.error().display();
+        server.put("meeting", m.id, account->person.id,
+                   bench::closedMeeting(*account, m.id, m.started_at.seconds * 1000, m.ended_at->seconds * 1000));
     }
     return std::nullopt;
 }
@@ -935,15 +978,19 @@ int runParent(int argc, char** argv) {
         bareRest;
     const int storeCount = storeMeetings(), startsToRun = startCount();
     if (starts) {
-        if (auto problem = fillStore(data, personalTeam, storeCount)) {
+        if (auto problem = fillStore(data, personalTeam, storeCount, work / "server")) {
             std::fprintf(stderr, "app: filling the store failed: %s\n", problem->c_str());
             return 1;
         }
         // The first start after the filling is not one of the measured: its sync sends the meetings it has
-        // never sent, and the main thread takes each one's answer.
+        // never sent, and the main thread takes each one's answer. It ends once they are all sent and their
+        // AI notes are in: the measured starts find the store a finished sync leaves.
         Child settling = spawn(work, QStringLiteral("app"), launch,
                                {{QStringLiteral("PELMOSET_BENCH_MEETINGS"), QString::number(storeCount)},
-                                {QStringLiteral("PELMOSET_BENCH_DEADLINE"), QStringLiteral("600")}});
+                                {QStringLiteral("PELMOSET_BENCH_DEADLINE"), QStringLiteral("600")},
+                                {QStringLiteral("PELMOSET_BENCH_UNTIL_SETTLED"), QStringLiteral("1")},
+                                {QStringLiteral("PELMOSET_BENCH_STORE"),
+                                 QString::fromStdString((data / "pelmoset.sqlite").string())}});
         if (!settling.ok) return 1;
         std::printf(
             "app: the first start after the filling, while its sync sends %d meetings never sent: first "

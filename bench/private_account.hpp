@@ -71,6 +71,44 @@ inline void forgetSession(const char* program) {
     }
 }
 
+// The person that `login` signed in as on the development server whose store is `db`, and their team.
+struct ServerAccount {
+    client_core::account::http::PersonBody person;
+    std::string team;
+};
+inline std::optional<ServerAccount> serverAccount(dev_server::Store& db, const char* login) {
+    ServerAccount account;
+    bool found = false;
+    for (auto& p : db.all<client_core::account::http::PersonBody>("person", login)) {
+        account.person = std::move(p);
+        found = true;
+    }
+    if (!found) return std::nullopt;
+    for (const auto& m : db.all<dev_server::MemberRecord>("member", account.person.id)) account.team = m.team_id;
+    if (account.team.empty()) return std::nullopt;
+    return account;
+}
+
+// The server's record of an ended meeting of `account` whose audio is all in: its transcript closed and its
+// AI note written.
+inline dev_server::MeetingRecord closedMeeting(const ServerAccount& account, std::string id,
+                                               std::int64_t startedAtMs, std::int64_t endedAtMs) {
+    dev_server::MeetingRecord record;
+    client_core::sync::http::MeetingBody& m = record.meeting;
+    m.meeting_id = std::move(id);
+    m.started_at_ms = startedAtMs;
+    m.ended_at_ms = endedAtMs;
+    m.duration_ms = endedAtMs - startedAtMs;
+    m.team_id = account.team;
+    m.recorded_by = {account.person.id, account.person.name, account.person.color};
+    record.ended = record.audio_ended = record.closed = true;
+    // A ready AI note carries its body: one without is an answer the client refuses.
+    record.enhanced.state = "ready";
+    record.enhanced.body = "## Summary\n\n- the numbers of the week\n";
+    record.enhanced.body_version = 1;
+    return record;
+}
+
 // Fills the account that `login` signed in to on the development server whose data is `serverData` with
 // `meetings` ended meetings an hour apart, newest first, and `reminders` reminders (a tenth due in the past,
 // a tenth ahead, a seventh done). Why it could not, or nothing.
@@ -78,16 +116,11 @@ inline void forgetSession(const char* program) {
 // that signed in as `login`.
 inline std::optional<std::string> seedAccount(const std::filesystem::path& serverData, const char* login,
                                               int meetings, int reminders, std::size_t noteBytes = 0) {
-    namespace ah = client_core::account::http;
-    namespace sh = client_core::sync::http;
     namespace api = client_core::sync::api;
     dev_server::Store db(serverData);
-    std::optional<ah::PersonBody> person;
-    for (ah::PersonBody& p : db.all<ah::PersonBody>("person", login)) person = std::move(p);
-    if (!person) return "the sign-in made no person";
-    std::string team;
-    for (const auto& m : db.all<dev_server::MemberRecord>("member", person->id)) team = m.team_id;
-    if (team.empty()) return "the sign-in made no team";
+    const std::optional<ServerAccount> account = serverAccount(db, login);
+    if (!account) return "the sign-in made no person or no team";
+    const std::string& team = account->team;
     const std::int64_t now = std::int64_t(std::time(nullptr)) * 1000;
     // Identifiers as the server keeps them: in lower case.
     const auto newId = [] {
@@ -97,25 +130,15 @@ inline std::optional<std::string> seedAccount(const std::filesystem::path& serve
         return id;
     };
     for (int i = 0; i < meetings; ++i) {
-        dev_server::MeetingRecord record;
-        sh::MeetingBody& m = record.meeting;
-        m.meeting_id = newId();
-        m.started_at_ms = now - 86'400'000 - i * 3'600'000LL;
-        m.ended_at_ms = m.started_at_ms + 1'800'000;
-        m.duration_ms = 1'800'000;
+        const std::int64_t started = now - 86'400'000 - i * 3'600'000LL;
+        dev_server::MeetingRecord record = closedMeeting(*account, newId(), started, started + 1'800'000);
+        client_core::sync::http::MeetingBody& m = record.meeting;
         m.title = "Weekly sync " + std::to_string(i);
         m.notes = "## Agenda\n\n- the numbers of the week\n\n## Decisions\n\n- ship on Thursday\n";
         while (m.notes.size() < noteBytes) m.notes += "- a line of the week's notes, as a person writes them\n";
         if (noteBytes > 0) m.notes.resize(noteBytes);
         m.notes_version = 1;
-        m.team_id = team;
-        m.recorded_by = {person->id, person->name, person->color};
-        record.ended = record.audio_ended = record.closed = true;
-        // A ready AI note carries its body: one without is an answer the client refuses.
-        record.enhanced.state = "ready";
-        record.enhanced.body = "## Summary\n\n- the numbers of the week\n";
-        record.enhanced.body_version = 1;
-        db.put("meeting", m.meeting_id, person->id, record);
+        db.put("meeting", m.meeting_id, account->person.id, record);
     }
     for (int i = 0; i < reminders; ++i) {
         api::RemoteReminder r;
@@ -127,7 +150,7 @@ inline std::optional<std::string> seedAccount(const std::filesystem::path& serve
         if (i % 10 == 1) r.due_date = "2027-01-05";
         if (i % 7 == 0) r.completed_at_ms = now - 3'600'000;
         r.version = 1;
-        db.put("reminder", r.id, person->id, r);
+        db.put("reminder", r.id, account->person.id, r);
     }
     return std::nullopt;
 }

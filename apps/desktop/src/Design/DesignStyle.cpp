@@ -1,8 +1,10 @@
 #include "DesignStyle.hpp"
 
+#include "Icons.hpp"
 #include "Theme.hpp"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleFactory>
@@ -163,4 +165,19 @@ int DesignStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWi
         default:
             return QProxyStyle::styleHint(hint, option, widget, returned);
     }
+}
+
+QIcon DesignStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+    const char* symbol = icon == SP_ToolBarHorizontalExtensionButton ? "chevron.right"
+                         : icon == SP_ToolBarVerticalExtensionButton ? "chevron.down"
+                                                                     : nullptr;
+    if (!symbol) return QProxyStyle::standardIcon(icon, option, widget);
+    const QPalette palette = option ? option->palette : widget ? widget->palette() : QApplication::palette();
+    const qreal ratio = widget ? widget->devicePixelRatioF() : qApp->devicePixelRatio();
+    QIcon drawn;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled}) {
+        drawn.addPixmap(Icons::pixmap(QString::fromLatin1(symbol), 16, palette.color(group, QPalette::ButtonText), ratio),
+                        group == QPalette::Disabled ? QIcon::Disabled : QIcon::Normal);
+    }
+    return drawn;
 }

@@ -1,7 +1,9 @@
 // The design system over the platform's widget style, for the stock widgets views use as they are: thin
 // scroll bars without arrows (a capsule handle over a trough in the page's own wash, dark under the dark
 // scheme) and menus whose section titles stand in a row of their own, clear of the menu's frame, small and
-// in the muted ink; a menu bar with the keyboard marks the title it is at. Everything else is Fusion's.
+// in the muted ink; a menu bar with the keyboard marks the title it is at; the tool bars' and menu bar's
+// extension buttons show the set's chevrons (Fusion's are image files, whose reading loads every image format
+// plugin the system has). Everything else is Fusion's.
 #pragma once
 
 #include <QProxyStyle>
@@ -23,6 +25,7 @@ class DesignStyle : public QProxyStyle {
                            const QWidget* widget) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returned) const override;
 };

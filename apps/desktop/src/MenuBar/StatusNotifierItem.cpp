@@ -2,6 +2,7 @@
 
 #include "Base/Log.hpp"
 #include "MenuBar/MenuBarIcon.hpp"
+#include "MenuBar/PngFile.hpp"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -218,7 +219,8 @@ void StatusNotifierItem::writeThemeFolder(int state, std::optional<ColorScheme> 
     for (int side : MenuBarIcon::kSquareSides) {
         const QString folder = QStringLiteral("%1/hicolor/%2x%2/status").arg(themeFolder_->path()).arg(side);
         QDir().mkpath(folder);
-        MenuBarIcon::square(state, scheme, side).save(folder + "/" + iconName_ + ".png", "PNG");
+        if (!PngFile::write(MenuBarIcon::square(state, scheme, side), folder + "/" + iconName_ + ".png"))
+            statusNotifierLog().error("the tray icon's {}-pixel picture was not written", Log::pub(side));
     }
 }
 

@@ -79,6 +79,10 @@ bool returnFreedMemory() {
 
 }  // namespace
 
+Application::Styled::Styled() {
+    DesignStyle::install();
+}
+
 Application::Application(std::unique_ptr<SingleInstance> instance)
     : instance_(std::move(instance)),
       executor_(std::make_unique<feature::qt::MainExecutor>(QCoreApplication::instance())),
@@ -86,7 +90,6 @@ Application::Application(std::unique_ptr<SingleInstance> instance)
              feature::StoreOptions{executor_.get(), nullptr, launchDependencies()}),
       quitRequest_(store_.view(), window_, [this] { quitNow(); }) {
     if (!returnFreedMemory()) Log::Logger("app").notice("the allocator's limits were not set");
-    DesignStyle::install();
     FocusRing::install();
     ButtonKeys::install();
     PaintThreads::bound();

@@ -31,6 +31,11 @@ class Application {
     pelmoset::MainWindow& window() { return window_; }
 
   private:
+    // The design style, installed before any widget is made: the window's widgets are made under it (the
+    // menu bar made under Fusion reads its image files, which loads every image format plugin there is).
+    struct Styled {
+        Styled();
+    } styled_;
     std::unique_ptr<SingleInstance> instance_;
     // The store's main executor; kept past the application when an effect outlived its teardown.
     std::unique_ptr<feature::qt::MainExecutor> executor_;

@@ -1,13 +1,17 @@
 // The stock widgets in the design system's style: a scroll bar is thin, has no arrows and lays its trough in
 // the scheme's own wash (dark under the dark scheme); a menu's section title stands clear of the menu's top
-// edge.
+// edge; a window's menu bar, its extension button shown, reads no image file (that loads every image format
+// plugin of the system).
 #include "Design/Appearance.hpp"
 #include "Design/DesignStyle.hpp"
 #include "Design/Theme.hpp"
+#include "LoadedPlugins.hpp"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QImage>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
@@ -87,4 +91,25 @@ TEST(DesignStyle, AMenusSectionTitleStandsClearOfItsTopEdge) {
     EXPECT_GE(inked, 6) << "the title sits on the menu's edge";
     menu.close();
     Appearance::setOverride(std::nullopt);
+}
+
+// A fresh process (the binary run again for this test alone): what another test loaded stays out of it.
+TEST(DesignStyle, AMenuBarTooNarrowForItsMenusLoadsNoImageFormatPlugin) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QApplication::setStyle(new DesignStyle);
+            QMainWindow window;
+            for (const char* title : {"File", "Edit", "View", "Window", "Help"})
+                window.menuBar()->addMenu(QString::fromLatin1(title))->addAction(QStringLiteral("Item"));
+            window.resize(60, 80);
+            window.show();
+            if (!QTest::qWaitForWindowExposed(&window)) std::exit(3);
+            window.grab();
+            const QIcon extension =
+                QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, &window);
+            if (extension.pixmap(16).isNull()) std::exit(4);
+            std::exit(loadedImageFormatPlugins() == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
