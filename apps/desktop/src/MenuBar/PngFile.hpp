@@ -1,6 +1,6 @@
-// An image written as a PNG file (8-bit RGBA, not interlaced) without Qt's image writer: that writer loads
-// every image format plugin of the system, and the libraries they need, to ask whether one of them would
-// rather write the image, and they stay loaded for the rest of the run.
+// An image written as a PNG file (8-bit RGBA, not interlaced) by libpng itself, not through Qt's image
+// writer: that writer loads every image format plugin of the system, and the libraries they need, to ask
+// whether one of them would rather write the image, and they stay loaded for the rest of the run.
 #pragma once
 
 #include <QByteArray>
