@@ -7,7 +7,8 @@
 // to bench_app_peer, a program of its own that captures the same two streams and encodes them with libopus
 // as the application's encoders are set.
 //
-// Every measured start is a child process of this program that does what the application's main() does
+// Every measured start is a child process, bench_app_start (this file built without the parent and its
+// development server, which would count in a start's memory), that does what the application's main() does
 // (the QApplication, the interface language, the appearance and faces) and then runs the real Application
 // object with its live dependencies; the clock runs from the parent's spawn of the child to the end of the
 // main window's first paint (the backing store flushed), so loading the libraries counts as well. The bare
@@ -85,25 +86,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The store's meetings for the starts: 10,000, or PELMOSET_BENCH_STORE_MEETINGS.
-int storeMeetings() {
-    const int given = qEnvironmentVariableIntValue("PELMOSET_BENCH_STORE_MEETINGS");
-    return given > 0 ? given : 10'000;
-}
-// Each kind of start, the median reported: 3, or PELMOSET_BENCH_STARTS.
-int startCount() {
-    const int given = qEnvironmentVariableIntValue("PELMOSET_BENCH_STARTS");
-    return given > 0 ? given : 3;
-}
 // How long after the rows the memory at rest is read: 30 s, or PELMOSET_BENCH_REST_S.
 int restSeconds() {
     const int given = qEnvironmentVariableIntValue("PELMOSET_BENCH_REST_S");
     return given > 0 ? given : 30;
-}
-// The measured stretch of each recording: a minute, or PELMOSET_BENCH_SECONDS.
-double recordStretch() {
-    const double given = qEnvironmentVariable("PELMOSET_BENCH_SECONDS").toDouble();
-    return given > 0 ? given : 60;
 }
 constexpr double kSettleSeconds = 5;    // before it: the streams open and reach their steady pace
 constexpr const char* kDevLogin = "bench@localhost";
@@ -115,6 +101,10 @@ std::int64_t monotonicNs() {
     clock_gettime(CLOCK_MONOTONIC, &now);
     return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
+
+// ----- The child: one start of the application, its figures written to a file -----
+
+#if defined(PELMOSET_DEV_MODE) && defined(PELMOSET_BENCH_APP_START)
 
 double processCpuSeconds() {
     timespec now{};
@@ -156,20 +146,6 @@ std::map<std::string, double> residentParts() {
     return parts;
 }
 
-// User and system CPU time of another process from /proc, in seconds; none once it is gone.
-std::optional<double> cpuSecondsOf(qint64 pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::size_t close = text.rfind(')');
-    if (close == std::string::npos) return std::nullopt;
-    std::istringstream fields(text.substr(close + 2));
-    std::vector<std::string> f;
-    for (std::string field; fields >> field;) f.push_back(field);
-    // After the name: state is field 3 of the whole line, utime 14 and stime 15.
-    if (f.size() < 13) return std::nullopt;
-    return double(std::stoll(f[11]) + std::stoll(f[12])) / double(sysconf(_SC_CLK_TCK));
-}
-
 // CPU seconds and wake-ups (voluntary context switches) of each thread of this process now, from
 // /proc/self/task, by thread id, with its name.
 struct ThreadCpu {
@@ -200,15 +176,6 @@ std::map<long, ThreadCpu> threadCpuSeconds() {
     }
     return threads;
 }
-
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// ----- The child: one start of the application, its figures written to a file -----
 
 // How far the recording's audio reaches on its timeline, in seconds, read from the store beside the
 // application (a reader of its own); none when it cannot be read.
@@ -292,7 +259,6 @@ void failChild(Report& report, const std::string& why) {
     QCoreApplication::exit(1);
 }
 
-#ifdef PELMOSET_DEV_MODE
 int runApplication(int argc, char** argv) {
     // What main() does before the Application, but the single instance: each start here is one of its own.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -484,7 +450,47 @@ int runApplication(int argc, char** argv) {
 
 // ----- The parent: the server, the store, the starts, the recordings and the report -----
 
-#ifdef PELMOSET_DEV_MODE
+#if defined(PELMOSET_DEV_MODE) && !defined(PELMOSET_BENCH_APP_START)
+
+// The store's meetings for the starts: 10,000, or PELMOSET_BENCH_STORE_MEETINGS.
+int storeMeetings() {
+    const int given = qEnvironmentVariableIntValue("PELMOSET_BENCH_STORE_MEETINGS");
+    return given > 0 ? given : 10'000;
+}
+
+// Each kind of start, the median reported: 3, or PELMOSET_BENCH_STARTS.
+int startCount() {
+    const int given = qEnvironmentVariableIntValue("PELMOSET_BENCH_STARTS");
+    return given > 0 ? given : 3;
+}
+
+// The measured stretch of each recording: a minute, or PELMOSET_BENCH_SECONDS.
+double recordStretch() {
+    const double given = qEnvironmentVariable("PELMOSET_BENCH_SECONDS").toDouble();
+    return given > 0 ? given : 60;
+}
+
+// User and system CPU time of another process from /proc, in seconds; none once it is gone.
+std::optional<double> cpuSecondsOf(qint64 pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(text.substr(close + 2));
+    std::vector<std::string> f;
+    for (std::string field; fields >> field;) f.push_back(field);
+    // After the name: state is field 3 of the whole line, utime 14 and stime 15.
+    if (f.size() < 13) return std::nullopt;
+    return double(std::stoll(f[11]) + std::stoll(f[12])) / double(sysconf(_SC_CLK_TCK));
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 
 struct Child {
     Figures figures;
@@ -510,9 +516,10 @@ Child spawn(const fs::path& work, const QString& kind, const QStringList& argume
     if (kind == QStringLiteral("bare")) {
         process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_app_bare"), arguments);
     } else {
-        QStringList command =
-            QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--bench-child"), kind} +
-            arguments;
+        // The start is a program of the application alone: this one also holds the development server.
+        QStringList command = QStringList{QCoreApplication::applicationDirPath() + QStringLiteral("/bench_app_start"),
+                                          QStringLiteral("--bench-child"), kind} +
+                              arguments;
         // A profiler before the measured starts' command: PELMOSET_BENCH_WRAP, words split at spaces, "%n"
         // the start's number.
         if (measured) {
@@ -1128,8 +1135,11 @@ int runParent(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const std::string kind = argc >= 3 && std::string(argv[1]) == "--bench-child" ? argv[2] : "";
-#ifdef PELMOSET_DEV_MODE
+#if defined(PELMOSET_DEV_MODE) && defined(PELMOSET_BENCH_APP_START)
     if (kind == "app") return runApplication(argc, argv);
+    std::fprintf(stderr, "app: bench_app_start is one measured start of bench_app; run bench_app\n");
+    return 2;
+#elif defined(PELMOSET_DEV_MODE)
     return runParent(argc, argv);
 #else
     std::fprintf(stderr, "app: needs the development code (its launch flags): cmake --preset bench or dev\n");
