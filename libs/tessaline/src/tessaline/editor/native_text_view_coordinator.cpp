@@ -628,6 +628,13 @@ void NativeTextViewCoordinator::typeIntoLoad() {
     // A stored form that differs from the shown text (wiki links) is followed edit by edit over the
     // whole text: such a note is taken in first.
     if (!sliceLoad_ || !storageIsDisplay_) return finishLoading();
+    // The text up to the selection in one slice: the layout holds a long slice unsplit until asked.
+    if (selectionAfterLoad_ && sliceLoad_ && buffer_.length() < selectionAfterLoad_->end()) {
+        const qsizetype needed = selectionAfterLoad_->end() - buffer_.length();
+        const qsizetype units = std::exchange(loadSliceUnits, std::max(loadSliceUnits, needed + needed / 7 + 2));
+        loadNextSlice();
+        loadSliceUnits = units;
+    }
     if (selectionAfterLoad_)
         while (sliceLoad_ && buffer_.length() < selectionAfterLoad_->end()) loadNextSlice();
     takeSelectionAfterLoad();
