@@ -293,7 +293,7 @@ void TextBuffer::load(const QString& text) {
 void TextBuffer::reserveForLoad(qsizetype length) {
     text_.reserve(length + std::max<qsizetype>(64, length / 64));
     // The slices to come, a key's among them, fill it a large page at a time.
-    node_arena::adviseLargePages(text_.constData(), std::size_t(text_.capacity()) * sizeof(QChar));
+    node_arena::adviseAndPopulate(text_.constData(), std::size_t(text_.capacity()) * sizeof(QChar));
     store_.reserve(length + std::max<qsizetype>(64, length / 64));
 }
 

@@ -272,7 +272,7 @@ void AttributeStore::replace(qsizetype start, qsizetype oldLength, qsizetype new
 
 void AttributeStore::reserve(qsizetype length) {
     ids_.reserve(std::size_t(std::max<qsizetype>(length, 0)));
-    node_arena::adviseLargePages(ids_.storage(), ids_.capacity() * sizeof(std::uint32_t));
+    node_arena::adviseAndPopulate(ids_.storage(), ids_.capacity() * sizeof(std::uint32_t));
 }
 
 void AttributeStore::append(qsizetype length) {

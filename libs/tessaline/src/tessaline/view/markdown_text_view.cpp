@@ -317,7 +317,8 @@ void MarkdownTextView::restyled(const std::vector<Range>& scopes) {
 
 void MarkdownTextView::textAppended(Range appended) {
     layout_->textEdited(appended.location, 0, appended.length, MarkdownLayout::Shaping::Deferred);
-    overlays_->textEdited(appended.location, 0, appended.length);
+    // The tables' overlays move with nothing at the end, and search the new text when its restyle reports
+    // it: unstyled, it holds no table (a long slice would be read unit by unit for none).
     laidOutLength_ = buffer_.length();
     schedulePendingLayout();
     updateContentHeight();
