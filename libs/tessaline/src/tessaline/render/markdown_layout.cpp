@@ -1,6 +1,7 @@
 #include "tessaline/render/markdown_layout.hpp"
 
 #include "tessaline/render/fonts.hpp"
+#include "tessaline/text_units.hpp"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
@@ -251,8 +252,10 @@ std::vector<std::pair<Range, qsizetype>> MarkdownLayout::split(Range range) cons
         out.push_back({{start, end - start}, term});
     };
     qsizetype s = range.location;
-    for (qsizetype i = range.location; i < range.end(); ++i) {
-        if (!isParagraphBreak(t[i])) continue;
+    const QStringView within = QStringView(t).left(range.end());
+    const auto breaks = [](char16_t u) { return isParagraphBreak(QChar(u)); };
+    for (qsizetype i = scanForward(within, range.location, breaks); i < range.end();
+         i = scanForward(within, i + 1, breaks)) {
         const qsizetype term = (t[i] == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ? 2 : 1;
         add(s, i, term);
         i += term - 1;
@@ -306,18 +309,22 @@ MarkdownLayout::Paragraph MarkdownLayout::unsplitEntry(Range range, qsizetype te
 
 qsizetype MarkdownLayout::lineStartBefore(qsizetype position, qsizetype floor) const {
     const QString& t = *text_;
-    for (qsizetype j = position; j > floor; --j)
-        if (isParagraphBreak(t[j - 1]) && !(t[j - 1] == u'\r' && j < t.size() && t[j] == u'\n')) return j;
+    const QStringView within = QStringView(t).mid(floor, position - floor);
+    for (qsizetype j = position; j > floor;) {
+        j = floor + scanBackward(within, j - floor, [](char16_t u) { return isParagraphBreak(QChar(u)); });
+        if (j <= floor) break;
+        if (!(t[j - 1] == u'\r' && j < t.size() && t[j] == u'\n')) return j;
+        --j;
+    }
     return floor;
 }
 
 qsizetype MarkdownLayout::lineEndAfter(qsizetype position, qsizetype ceiling) const {
     const QString& t = *text_;
-    for (qsizetype i = position; i < ceiling; ++i) {
-        if (!isParagraphBreak(t[i])) continue;
-        return std::min(i + ((t[i] == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ? 2 : 1), ceiling);
-    }
-    return ceiling;
+    const qsizetype i =
+        scanForward(QStringView(t).left(ceiling), position, [](char16_t u) { return isParagraphBreak(QChar(u)); });
+    if (i >= ceiling) return ceiling;
+    return std::min(i + ((t[i] == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ? 2 : 1), ceiling);
 }
 
 void MarkdownLayout::replaceEntries(std::size_t at, std::size_t last, std::vector<Paragraph>&& fresh) const {
