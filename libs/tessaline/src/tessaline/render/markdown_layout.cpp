@@ -335,8 +335,10 @@ void MarkdownLayout::replaceEntries(std::size_t at, std::size_t last, std::vecto
     for (const Paragraph& p : fresh) pendingCount_ += p.pending ? 1 : 0;
     const auto grown = static_cast<std::ptrdiff_t>(fresh.size()) - static_cast<std::ptrdiff_t>(last + 1 - at);
     const std::size_t made = fresh.size();
+    // As many entries as before (a typed letter): in place, nothing below moves in the list.
     paragraphs_.replace(at, last + 1 - at, std::move(fresh));
     if (grown != 0) {
+        // The runs met become one, split again when it grew long.
         runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(firstRun + 1),
                     runs_.begin() + static_cast<std::ptrdiff_t>(lastRun + 1));
         for (std::size_t k = firstRun + 1; k < runs_.size(); ++k)
@@ -354,6 +356,29 @@ void MarkdownLayout::replaceEntries(std::size_t at, std::size_t last, std::vecto
     placeFrom(at, at + made - 1);
 }
 
+void MarkdownLayout::cutUnsplit(std::size_t index, qsizetype from, qsizetype to,
+                                std::vector<Paragraph>&& middle) const {
+    const Paragraph& u = settled(index);
+    const qsizetype a = u.range.location, b = u.withTerminator().end();
+    const double perUnit = u.height / double(std::max<qsizetype>(b - a, 1));
+    const qsizetype lastTerminator = u.terminator;
+    const QString& t = *text_;
+    std::vector<Paragraph> fresh;
+    fresh.reserve(middle.size() + 2);
+    if (from > a) {
+        // The lines before `from` (a line start in text that stands as it was).
+        const qsizetype term = (t[from - 1] == u'\n' && from - 2 >= a && t[from - 2] == u'\r') ? 2 : 1;
+        fresh.push_back(unsplitEntry({a, from - term - a}, term, double(from - a) * perUnit));
+    }
+    for (Paragraph& p : middle) {
+        if (p.height == 0) p.height = double(p.withTerminator().length) * perUnit;
+        fresh.push_back(std::move(p));
+    }
+    if (to < b)
+        fresh.push_back(unsplitEntry({to, b - lastTerminator - to}, lastTerminator, double(b - to) * perUnit));
+    replaceEntries(index, index, std::move(fresh));
+}
+
 void MarkdownLayout::openUnsplit(std::size_t index, qsizetype from, qsizetype to) const {
     const Paragraph& u = settled(index);
     const qsizetype a = u.range.location, b = u.withTerminator().end();
@@ -361,20 +386,12 @@ void MarkdownLayout::openUnsplit(std::size_t index, qsizetype from, qsizetype to
     qsizetype end = lineEndAfter(std::clamp(std::max(from, to) + kOpenMarginUnits, a, b), b);
     if (start - a < kMinUnsplitUnits) start = a;
     if (b - end < kMinUnsplitUnits) end = b;
-    const double perUnit = u.height / double(std::max<qsizetype>(b - a, 1));
-    const qsizetype lastTerminator = u.terminator;
-    const QString& t = *text_;
-    std::vector<Paragraph> fresh;
-    if (start > a) {
-        const qsizetype term = (t[start - 1] == u'\n' && start - 2 >= a && t[start - 2] == u'\r') ? 2 : 1;
-        fresh.push_back(unsplitEntry({a, start - term - a}, term, double(start - a) * perUnit));
-    }
+    std::vector<Paragraph> lines;
     for (const auto& [range, term] : split({start, end - start})) {
-        fresh.push_back(unshapedParagraph(range, term));
-        estimate(fresh.back());
+        lines.push_back(unshapedParagraph(range, term));
+        estimate(lines.back());
     }
-    if (end < b) fresh.push_back(unsplitEntry({end, b - lastTerminator - end}, lastTerminator, double(b - end) * perUnit));
-    replaceEntries(index, index, std::move(fresh));
+    cutUnsplit(index, start, end, std::move(lines));
 }
 
 void MarkdownLayout::openAllUnsplit() const {
@@ -386,22 +403,9 @@ void MarkdownLayout::openAllUnsplit() const {
 }
 
 void MarkdownLayout::carveForEdit(std::size_t index, qsizetype from, qsizetype to, qsizetype terminator) {
-    const Paragraph& u = settled(index);
-    const qsizetype a = u.range.location, b = u.withTerminator().end();
-    const double perUnit = u.height / double(std::max<qsizetype>(b - a, 1));
-    const qsizetype lastTerminator = u.terminator;
-    const QString& t = *text_;
-    std::vector<Paragraph> fresh;
-    if (from > a) {
-        // The text before the edit stands as it was.
-        const qsizetype term = (t[from - 1] == u'\n' && from - 2 >= a && t[from - 2] == u'\r') ? 2 : 1;
-        fresh.push_back(unsplitEntry({a, from - term - a}, term, double(from - a) * perUnit));
-    }
-    Paragraph window = unshapedParagraph({from, to - terminator - from}, terminator);
-    window.height = double(to - from) * perUnit;
-    fresh.push_back(std::move(window));
-    if (to < b) fresh.push_back(unsplitEntry({to, b - lastTerminator - to}, lastTerminator, double(b - to) * perUnit));
-    replaceEntries(index, index, std::move(fresh));
+    std::vector<Paragraph> window;
+    window.push_back(unshapedParagraph({from, to - terminator - from}, terminator));
+    cutUnsplit(index, from, to, std::move(window));
 }
 
 MarkdownLayout::Paragraph MarkdownLayout::makeParagraph(Range range, qsizetype terminator) const {
@@ -824,7 +828,6 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
     edited();
     std::vector<Paragraph> fresh;
     fresh.reserve(segments.size());
-    for (std::size_t i = a; i <= b; ++i) pendingCount_ -= paragraphs_[i].pending ? 1 : 0;
     // The neighbours the window takes in come out of the split as they were (their text is the same): they
     // keep their layouts, laid out again only if their formats changed.
     const auto kept = [&](std::size_t k, Range range, qsizetype term) -> Paragraph* {
@@ -840,17 +843,13 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
         const auto& [range, term] = segments[k];
         if (held && k == *held) {
             fresh.push_back(unsplitEntry(range, term, heldHeight));
-            ++pendingCount_;
             continue;
         }
         if (Paragraph* old = kept(k, range, term)) {
             Paragraph p = std::move(*old);
             p.range = range;
             p.pending = true;
-            if (shaping == Shaping::Now)
-                layOut(p);
-            else
-                ++pendingCount_;
+            if (shaping == Shaping::Now) layOut(p);
             fresh.push_back(std::move(p));
             continue;
         }
@@ -859,35 +858,14 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
         } else {
             fresh.push_back(unshapedParagraph(range, term));
             estimate(fresh.back());
-            ++pendingCount_;
         }
     }
     // The paragraphs after the edit move with the text: those of its last run one by one, the runs after
     // it by their shift.
     for (std::size_t i = b + 1, end = runEnd(lastRun); i < end; ++i) paragraphs_[i].range.location += delta;
     for (std::size_t k = lastRun + 1; k < runs_.size(); ++k) runs_[k].shift += delta;
-    const auto grown = static_cast<std::ptrdiff_t>(fresh.size()) - static_cast<std::ptrdiff_t>(b + 1 - a);
-    const std::size_t made = fresh.size();
-    // As many paragraphs as before (a typed letter): in place, nothing below moves in the list.
-    paragraphs_.replace(a, b + 1 - a, std::move(fresh));
-    if (grown != 0) {
-        // The runs the edit met become one, split again when it grew long.
-        runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(firstRun + 1),
-                    runs_.begin() + static_cast<std::ptrdiff_t>(lastRun + 1));
-        for (std::size_t k = firstRun + 1; k < runs_.size(); ++k)
-            runs_[k].first = std::size_t(static_cast<std::ptrdiff_t>(runs_[k].first) + grown);
-        const std::size_t end = runEnd(firstRun);
-        if (end - runs_[firstRun].first > 2 * kRunParagraphs) {
-            std::vector<Run> parts;
-            for (std::size_t i = runs_[firstRun].first + kRunParagraphs; i < end; i += kRunParagraphs)
-                parts.push_back({i});
-            runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(firstRun + 1), parts.begin(),
-                         parts.end());
-        }
-    }
-    pendingFrom_ = std::min(pendingFrom_, a);
     // Tops above the edit stand; those of its paragraphs are placed, the ones below it lifted.
-    placeFrom(a, a + made - 1);
+    replaceEntries(a, b, std::move(fresh));
 }
 
 void MarkdownLayout::restyled(Range range) {

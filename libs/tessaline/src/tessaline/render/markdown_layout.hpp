@@ -235,6 +235,9 @@ class MarkdownLayout {
     // Cuts an unsplit entry of the text as it was before an edit at `[from, to)` (old positions, whole
     // lines) into a pending paragraph there, for the edit to split again, and unsplit lines beside it.
     void carveForEdit(std::size_t index, qsizetype from, qsizetype to, qsizetype terminator);
+    // The unsplit entry `index` becomes its lines before `from`, still unsplit, then `middle` (those
+    // without a height take the entry's height per unit), then its lines from `to` on, still unsplit.
+    void cutUnsplit(std::size_t index, qsizetype from, qsizetype to, std::vector<Paragraph>&& middle) const;
     // The entries from `at` to `last` become `fresh`, with the runs and the pending count kept.
     void replaceEntries(std::size_t at, std::size_t last, std::vector<Paragraph>&& fresh) const;
     // An unsplit entry of `range` and `terminator`, `height` high.
