@@ -311,6 +311,12 @@ void NativeTextViewCoordinator::adoptBackgroundParse() {
     const auto parse = job.result.result();
     parseState_.adopt(job.text, parse, registry_);
     ++parseGeneration_;
+    // The fences are counted again for the text the parse is taken for (keys typed into the load left the
+    // count behind), here rather than at the next key.
+    if (std::exchange(backtickCensusNeedsRescan_, false)) {
+        previousBacktickCount_ = MarkdownToken::backtickTripleCount(text());
+        pendingBacktickWindow_.reset();
+    }
     // The text as the worker read it: its parse stands as it is. Changed since, the state reads the change
     // at its next update.
     if (buffer_.revision() == loadedRevision_ && buffer_.text() == job.text) {
