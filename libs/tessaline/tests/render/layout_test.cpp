@@ -497,9 +497,10 @@ TEST(MarkdownLayoutLongText, TheHeightAtAnotherWidthIsAFreshLayoutsAndLeavesTheL
 QString noteLines(int from, qsizetype units) {
     QString out;
     for (int i = from; out.size() < units; ++i)
-        out += i % 5 == 0 ? QStringLiteral("\n")
-                          : QStringLiteral("line %1 of the note, with words enough to wrap at a narrow column %1\n")
-                                .arg(i);
+        out += i % 5 == 0
+                   ? QStringLiteral("\n")
+                   : QStringLiteral("line %1 of the note, with words enough to wrap at a narrow column %1\n")
+                         .arg(i);
     return out;
 }
 
@@ -539,13 +540,17 @@ TEST(MarkdownLayoutLongText, AStretchAppendedAtOnceIsSplitWhereAskedAndEndsAsAFr
     const Case cases[] = {
         {"nothing asked", [](AppendedDoc&) {}},
         {"a caret far inside", [&](AppendedDoc& d) { (void)d.layout.caretRect(share(d, 0.6)); }},
-        {"a hit far inside", [&](AppendedDoc& d) { (void)d.layout.hitTest({20, d.layout.height() * 0.55}); }},
+        {"a hit far inside",
+         [&](AppendedDoc& d) {
+             (void)d.layout.hitTest({20, d.layout.height() * 0.55});
+         }},
         {"a band far inside",
          [](AppendedDoc& d) {
              const double y = d.layout.height() / 2;
              EXPECT_GT(d.layout.textRangeIn(y, y + 300).length, 0);
          }},
-        {"letters typed far inside", [&](AppendedDoc& d) { d.edit(share(d, 0.4) + 3, 0, QStringLiteral("typed")); }},
+        {"letters typed far inside",
+         [&](AppendedDoc& d) { d.edit(share(d, 0.4) + 3, 0, QStringLiteral("typed")); }},
         {"a line break taken out far inside",
          [&](AppendedDoc& d) { d.edit(d.text.indexOf(u'\n', share(d, 0.7)), 1, QString()); }},
         {"a line break typed at the stretch's first line",
@@ -561,8 +566,7 @@ TEST(MarkdownLayoutLongText, AStretchAppendedAtOnceIsSplitWhereAskedAndEndsAsAFr
              d.layout.restyled({r}, MarkdownLayout::Shaping::Deferred);
          }},
         {"a new width", [](AppendedDoc& d) { d.layout.setWidth(220); }},
-        {"a second stretch appended",
-         [](AppendedDoc& d) { d.append(noteLines(300000, 280 * 1024)); }},
+        {"a second stretch appended", [](AppendedDoc& d) { d.append(noteLines(300000, 280 * 1024)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -637,7 +637,8 @@ void NativeTextViewCoordinator::typeIntoLoad() {
     // The text up to the selection in one slice: the layout holds a long slice unsplit until asked.
     if (selectionAfterLoad_ && sliceLoad_ && buffer_.length() < selectionAfterLoad_->end()) {
         const qsizetype needed = selectionAfterLoad_->end() - buffer_.length();
-        const qsizetype units = std::exchange(loadSliceUnits, std::max(loadSliceUnits, needed + needed / 7 + 2));
+        const qsizetype units =
+            std::exchange(loadSliceUnits, std::max(loadSliceUnits, needed + needed / 7 + 2));
         loadNextSlice();
         loadSliceUnits = units;
     }

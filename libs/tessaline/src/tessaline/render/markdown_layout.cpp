@@ -300,7 +300,8 @@ MarkdownLayout::Paragraph MarkdownLayout::unshapedParagraph(Range range, qsizety
     return p;
 }
 
-MarkdownLayout::Paragraph MarkdownLayout::unsplitEntry(Range range, qsizetype terminator, double height) const {
+MarkdownLayout::Paragraph MarkdownLayout::unsplitEntry(Range range, qsizetype terminator,
+                                                       double height) const {
     Paragraph p = unshapedParagraph(range, terminator);
     p.unsplit = true;
     p.height = height;
@@ -321,8 +322,8 @@ qsizetype MarkdownLayout::lineStartBefore(qsizetype position, qsizetype floor) c
 
 qsizetype MarkdownLayout::lineEndAfter(qsizetype position, qsizetype ceiling) const {
     const QString& t = *text_;
-    const qsizetype i =
-        scanForward(QStringView(t).left(ceiling), position, [](char16_t u) { return isParagraphBreak(QChar(u)); });
+    const qsizetype i = scanForward(QStringView(t).left(ceiling), position,
+                                    [](char16_t u) { return isParagraphBreak(QChar(u)); });
     if (i >= ceiling) return ceiling;
     return std::min(i + ((t[i] == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ? 2 : 1), ceiling);
 }
@@ -375,7 +376,8 @@ void MarkdownLayout::cutUnsplit(std::size_t index, qsizetype from, qsizetype to,
         fresh.push_back(std::move(p));
     }
     if (to < b)
-        fresh.push_back(unsplitEntry({to, b - lastTerminator - to}, lastTerminator, double(b - to) * perUnit));
+        fresh.push_back(
+            unsplitEntry({to, b - lastTerminator - to}, lastTerminator, double(b - to) * perUnit));
     replaceEntries(index, index, std::move(fresh));
 }
 
@@ -593,7 +595,8 @@ void MarkdownLayout::placeNow() const {
 
 void MarkdownLayout::ensure(std::size_t index) const {
     if (index >= paragraphs_.size() || !paragraphs_[index].pending) return;
-    if (paragraphs_[index].unsplit) openUnsplit(index, settled(index).range.location, settled(index).range.location);
+    if (paragraphs_[index].unsplit)
+        openUnsplit(index, settled(index).range.location, settled(index).range.location);
     Paragraph& p = settled(index);
     const double estimated = p.height;
     const double spacing = p.style.paragraphSpacing;
@@ -793,7 +796,8 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
         const qsizetype typedEnd = start + newLength;
         const qsizetype head = lineEndAfter(start, typedEnd);
         qsizetype tail = lineStartBefore(std::max(typedEnd - kSplitTailUnits, head), head);
-        for (qsizetype n = 0, j = typedEnd; n < 4 && j > head; ++n) tail = std::min(tail, j = lineStartBefore(j - 1, head));
+        for (qsizetype n = 0, j = typedEnd; n < 4 && j > head; ++n)
+            tail = std::min(tail, j = lineStartBefore(j - 1, head));
         if (tail - head > kUnsplitUnits) {
             segments = split({from, head - from});
             const qsizetype term = t[tail - 1] == u'\n' && tail - 2 >= head && t[tail - 2] == u'\r' ? 2 : 1;
@@ -901,9 +905,8 @@ void MarkdownLayout::restyled(const std::vector<Range>& ranges, Shaping shaping)
         next = std::max(next, b + 1);
     }
     const bool now = units <= kPromptUnits && shaping == Shaping::Now &&
-                     std::none_of(touched.begin(), touched.end(), [this](std::size_t i) {
-                         return paragraphs_[i].unsplit;
-                     });
+                     std::none_of(touched.begin(), touched.end(),
+                                  [this](std::size_t i) { return paragraphs_[i].unsplit; });
     for (std::size_t i : touched) {
         if (!now) {
             setPending(i);
@@ -965,8 +968,7 @@ bool MarkdownLayout::layOutPendingFor(int budgetMs) {
 double MarkdownLayout::heightAt(double width) {
     if (width == width_) return height();
     // An answer given while paragraphs were pending is told afresh once none is.
-    if (pendingCount_ == 0)
-        std::erase_if(heightsAt_, [](const HeightAt& at) { return at.estimated; });
+    if (pendingCount_ == 0) std::erase_if(heightsAt_, [](const HeightAt& at) { return at.estimated; });
     for (const HeightAt& at : heightsAt_)
         if (at.width == width) return at.height + (height() - at.ownHeight);
     // Each paragraph's lines broken at the asked width, then back at its own; a paragraph of one line that
