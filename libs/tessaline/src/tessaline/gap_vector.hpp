@@ -51,6 +51,9 @@ class GapVector {
         gapStart_ += added;
     }
     void reserve(std::size_t count) { items_.reserve(count + gapLength()); }
+    // The items' memory, room included.
+    const T* storage() const { return items_.data(); }
+    std::size_t capacity() const { return items_.capacity(); }
     // `added` copies of `value` after the last item. The room stays where it is: appending to a text being
     // edited elsewhere moves nothing before the end.
     void append(std::size_t added, const T& value) {

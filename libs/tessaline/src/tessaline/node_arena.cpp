@@ -1,5 +1,7 @@
 #include "tessaline/node_arena.hpp"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -221,6 +223,20 @@ void adviseLargePages(const void* data, std::size_t bytes) noexcept {
     const auto start = reinterpret_cast<std::uintptr_t>(data);
     markLargePages((start + kLargePage - 1) & ~std::uintptr_t(kLargePage - 1),
                    (start + bytes) & ~std::uintptr_t(kLargePage - 1));
+}
+
+void adviseAndPopulate(const void* data, std::size_t bytes) {
+    adviseLargePages(data, bytes);
+#ifdef MADV_POPULATE_WRITE
+    if (bytes < 2 * kLargePage) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + kLargePage - 1) & ~std::uintptr_t(kLargePage - 1);
+    const std::uintptr_t last = (start + bytes) & ~std::uintptr_t(kLargePage - 1);
+    if (last <= first) return;
+    // Only page tables change: no byte is written, so the owner's writes meanwhile stand.
+    QThreadPool::globalInstance()->start(
+        [first, last] { madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE); });
+#endif
 }
 
 Scope::Scope() {

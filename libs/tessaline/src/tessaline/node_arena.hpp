@@ -36,6 +36,9 @@ class Scope {
 // Marks the whole large pages within a long list's memory for large pages, so the system fills it a large
 // page at a time as it is written; nothing for a short list.
 void adviseLargePages(const void* data, std::size_t bytes) noexcept;
+// The same, and the pages made present on a worker thread meanwhile, their content untouched: the thread
+// that fills the memory later finds it mapped. Harmless if the memory is freed before the worker is done.
+void adviseAndPopulate(const void* data, std::size_t bytes);
 
 // `list` given room for `count` items, its memory advised as above.
 template <typename List>

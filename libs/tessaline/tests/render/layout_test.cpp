@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -490,6 +491,130 @@ TEST(MarkdownLayoutLongText, TheHeightAtAnotherWidthIsAFreshLayoutsAndLeavesTheL
     for (qsizetype at = 0; at <= text.size(); ++at)
         ASSERT_EQ(doc.layout.caretRect(at), before[std::size_t(at)])
             << "its own width's lines stay, at " << at;
+}
+
+// Lines of a note, short and long, some wrapping at the widths used below.
+QString noteLines(int from, qsizetype units) {
+    QString out;
+    for (int i = from; out.size() < units; ++i)
+        out += i % 5 == 0
+                   ? QStringLiteral("\n")
+                   : QStringLiteral("line %1 of the note, with words enough to wrap at a narrow column %1\n")
+                         .arg(i);
+    return out;
+}
+
+// A note laid out as a long note comes in: its first part, then a long stretch appended at once, waiting to
+// be laid out.
+struct AppendedDoc : Doc {
+    qsizetype appendedAt = 0;
+    AppendedDoc() : Doc(noteLines(0, 64 * 1024)) {
+        layout.setWidth(300);
+        layout.relayout(MarkdownLayout::Shaping::Deferred);
+        appendedAt = text.size();
+        append(noteLines(100000, 300 * 1024));
+    }
+    void append(const QString& more) {
+        const qsizetype at = text.size();
+        text += more;
+        store.append(more.size());
+        store.setAttributes({at, more.size()}, {{AttributeKey::Font, kBody}});
+        layout.textEdited(at, 0, more.size(), MarkdownLayout::Shaping::Deferred);
+    }
+    void edit(qsizetype at, qsizetype removed, const QString& inserted) {
+        text.replace(at, removed, inserted);
+        store.replace(at, removed, inserted.size());
+        layout.textEdited(at, removed, inserted.size(), MarkdownLayout::Shaping::Deferred);
+    }
+};
+
+// A long stretch appended at once is not made into a paragraph per line until asked for: a caret, a band, an
+// edit, a restyle or a new width far inside it splits only the lines there. Once all is laid out, each
+// paragraph, its place and every caret are those of a fresh layout of the same text and looks.
+TEST(MarkdownLayoutLongText, AStretchAppendedAtOnceIsSplitWhereAskedAndEndsAsAFreshLayout) {
+    struct Case {
+        const char* name;
+        std::function<void(AppendedDoc&)> ask;
+    };
+    const auto share = [](const AppendedDoc& d, double f) { return qsizetype(double(d.text.size()) * f); };
+    const Case cases[] = {
+        {"nothing asked", [](AppendedDoc&) {}},
+        {"a caret far inside", [&](AppendedDoc& d) { (void)d.layout.caretRect(share(d, 0.6)); }},
+        {"a hit far inside",
+         [&](AppendedDoc& d) {
+             (void)d.layout.hitTest({20, d.layout.height() * 0.55});
+         }},
+        {"a band far inside",
+         [](AppendedDoc& d) {
+             const double y = d.layout.height() / 2;
+             EXPECT_GT(d.layout.textRangeIn(y, y + 300).length, 0);
+         }},
+        {"letters typed far inside",
+         [&](AppendedDoc& d) { d.edit(share(d, 0.4) + 3, 0, QStringLiteral("typed")); }},
+        {"a line break taken out far inside",
+         [&](AppendedDoc& d) { d.edit(d.text.indexOf(u'\n', share(d, 0.7)), 1, QString()); }},
+        {"a line break typed at the stretch's first line",
+         [](AppendedDoc& d) { d.edit(d.appendedAt + 4, 0, QStringLiteral("\n")); }},
+        {"text taken out across the stretch's start",
+         [](AppendedDoc& d) { d.edit(d.appendedAt - 30, 200, QString()); }},
+        {"a line pasted before the stretch's last lines",
+         [](AppendedDoc& d) { d.edit(d.text.size() - 3000, 0, QStringLiteral("pasted\nlines\n")); }},
+        {"a restyle far inside",
+         [&](AppendedDoc& d) {
+             const Range r{share(d, 0.5), 4000};
+             d.store.addAttributes({{AttributeKey::Font, resolvedFontSpec(QString(), 20)}}, r);
+             d.layout.restyled({r}, MarkdownLayout::Shaping::Deferred);
+         }},
+        {"a new width", [](AppendedDoc& d) { d.layout.setWidth(220); }},
+        {"a second stretch appended", [](AppendedDoc& d) { d.append(noteLines(300000, 280 * 1024)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppendedDoc doc;
+        const qsizetype lines = doc.text.count(u'\n');
+        EXPECT_LT(doc.layout.paragraphCount(), std::size_t(lines / 4)) << "the stretch waits unsplit";
+        c.ask(doc);
+        EXPECT_LT(doc.layout.paragraphCount(), std::size_t(lines / 2)) << "only what was asked is split";
+        const auto& ps = doc.layout.paragraphs();
+        EXPECT_FALSE(doc.layout.hasPending());
+        Doc fresh(doc.text);
+        fresh.store = doc.store;
+        fresh.layout.setWidth(doc.layout.width());
+        fresh.layout.relayout();
+        const auto& theirs = fresh.layout.paragraphs();
+        ASSERT_EQ(ps.size(), theirs.size());
+        for (std::size_t i = 0; i < ps.size(); ++i) {
+            ASSERT_EQ(ps[i].range, theirs[i].range) << i;
+            ASSERT_EQ(ps[i].terminator, theirs[i].terminator) << i;
+            ASSERT_DOUBLE_EQ(ps[i].top, theirs[i].top) << i;
+            ASSERT_DOUBLE_EQ(ps[i].height, theirs[i].height) << i;
+        }
+        for (qsizetype at = 0; at <= doc.text.size(); at += 997)
+            ASSERT_EQ(doc.layout.caretRect(at), fresh.layout.caretRect(at)) << at;
+    }
+}
+
+// The height at another width of a long text (past the length where it follows the edits): told while
+// paragraphs are pending and a long stretch comes in, it ends as a fresh layout's once all is laid out.
+TEST(MarkdownLayoutLongText, TheHeightAtAnotherWidthEndsAsAFreshLayoutsOnceAllIsLaidOut) {
+    AppendedDoc doc;
+    const double other = 240;
+    const double early = doc.layout.heightAt(other);
+    EXPECT_GT(early, doc.layout.height() * 0.8);
+    while (doc.layout.layOutPendingFor(2)) {
+        // Meanwhile an edit and another stretch.
+        if (doc.text.size() < 800 * 1024) {
+            doc.edit(70 * 1024, 0, QStringLiteral("typed while laid out "));
+            doc.append(noteLines(500000, 150 * 1024));
+            (void)doc.layout.heightAt(other);
+        }
+    }
+    Doc fresh(doc.text);
+    fresh.store = doc.store;
+    fresh.layout.setWidth(doc.layout.width());
+    fresh.layout.relayout();
+    EXPECT_DOUBLE_EQ(doc.layout.height(), fresh.layout.height());
+    EXPECT_DOUBLE_EQ(doc.layout.heightAt(other), fresh.layout.heightAt(other));
 }
 
 }  // namespace

@@ -319,15 +319,21 @@ TEST(TextViewLongNote, LettersTypedIntoASlicedLoadEndAsTypedIntoTheWholeNote) {
         qsizetype caret;
         int turnsBefore;    // turns of the event loop between the first frame and the first letter
         bool restToCome;    // slices are still to come once the caret is in
+        bool scrolled = false;  // the page scrolled to its top and its middle after the first letters
+        int undoAfter = -1;     // an undo after this burst of letters
     };
     const qsizetype early = text.indexOf(QStringLiteral("item 12*")) + 4;
     const qsizetype late = text.indexOf(QStringLiteral("item 6000*")) + 4;
+    const qsizetype far = text.indexOf(QStringLiteral("item 10500*")) + 4;
     const Case cases[] = {
         {"in the first slice, at once", early, 0, true},
         {"in the first slice, after a slice", early, 1, true},
         {"past what is in, at once", late, 0, true},
         {"past what is in, after two slices", late, 2, true},
         {"at the very end, at once", text.size(), 0, false},
+        {"far past what is in, at once", far, 0, true},
+        {"far past what is in, then scrolled", far, 0, true, true},
+        {"far past what is in, then undone", far, 0, true, false, 1},
     };
     const QStringList bursts = {QStringLiteral("new "), QStringLiteral("words"), QStringLiteral(" typed")};
     const auto type = [](const QString& letters) {
@@ -355,8 +361,12 @@ TEST(TextViewLongNote, LettersTypedIntoASlicedLoadEndAsTypedIntoTheWholeNote) {
         whole.view->coordinator().backgroundParseUnits = text.size();
         whole.view->setMarkdown(text, Range{c.caret, 0});
         settle(whole);
-        for (const QString& burst : bursts) {
-            type(burst);
+        for (int k = 0; k < bursts.size(); ++k) {
+            type(bursts[k]);
+            if (k == c.undoAfter) {
+                QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, QString());
+                QApplication::sendEvent(focused(), &undo);
+            }
             QCoreApplication::processEvents();
         }
         settle(whole);
@@ -371,15 +381,34 @@ TEST(TextViewLongNote, LettersTypedIntoASlicedLoadEndAsTypedIntoTheWholeNote) {
         for (int i = 0; i < c.turnsBefore; ++i) QCoreApplication::processEvents();
         ASSERT_TRUE(page.view->coordinator().isLoadingSlices());
         int landedWhileLoading = 0;
-        qsizetype typed = 0;
-        for (const QString& burst : bursts) {
+        QString typed;
+        const qsizetype lines = text.count(u'\n');
+        for (int k = 0; k < bursts.size(); ++k) {
             const bool loading = page.view->coordinator().isLoadingSlices();
-            type(burst);
-            typed += burst.size();
-            EXPECT_EQ(page.view->displayText().mid(c.caret, typed),
-                      whole.view->displayText().mid(c.caret, typed));
-            EXPECT_EQ(page.view->selection(), (Range{c.caret + typed, 0}));
+            type(bursts[k]);
+            typed += bursts[k];
+            // Until an undo, which waits for the note to be in, the letters are at the caret at once.
+            if (c.undoAfter < 0 || k <= c.undoAfter) {
+                EXPECT_EQ(page.view->displayText().mid(c.caret, typed.size()), typed);
+                EXPECT_EQ(page.view->selection(), (Range{c.caret + typed.size(), 0}));
+            }
             if (loading && page.view->coordinator().isLoadingSlices()) ++landedWhileLoading;
+            if (k == 0 && c.caret == far) {
+                EXPECT_LT(page.view->textLayout().paragraphCount(), std::size_t(lines / 4))
+                    << "the text up to the caret came in without a paragraph made for each of its lines";
+            }
+            if (k == c.undoAfter) {
+                QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, QString());
+                QApplication::sendEvent(focused(), &undo);
+            }
+            if (k == 0 && c.scrolled) {
+                QScrollBar* bar = page.area.verticalScrollBar();
+                for (int value : {bar->minimum(), bar->maximum() / 2, bar->maximum() / 3}) {
+                    bar->setValue(value);
+                    page.area.viewport()->repaint();
+                    EXPECT_GT(page.view->textLayout().textRangeIn(value, value + 300).length, 0);
+                }
+            }
             QCoreApplication::processEvents();  // a slice between the bursts
         }
         if (c.restToCome) {

@@ -311,6 +311,12 @@ void NativeTextViewCoordinator::adoptBackgroundParse() {
     const auto parse = job.result.result();
     parseState_.adopt(job.text, parse, registry_);
     ++parseGeneration_;
+    // The fences are counted again for the text the parse is taken for (keys typed into the load left the
+    // count behind), here rather than at the next key.
+    if (std::exchange(backtickCensusNeedsRescan_, false)) {
+        previousBacktickCount_ = MarkdownToken::backtickTripleCount(text());
+        pendingBacktickWindow_.reset();
+    }
     // The text as the worker read it: its parse stands as it is. Changed since, the state reads the change
     // at its next update.
     if (buffer_.revision() == loadedRevision_ && buffer_.text() == job.text) {
@@ -628,6 +634,14 @@ void NativeTextViewCoordinator::typeIntoLoad() {
     // A stored form that differs from the shown text (wiki links) is followed edit by edit over the
     // whole text: such a note is taken in first.
     if (!sliceLoad_ || !storageIsDisplay_) return finishLoading();
+    // The text up to the selection in one slice: the layout holds a long slice unsplit until asked.
+    if (selectionAfterLoad_ && sliceLoad_ && buffer_.length() < selectionAfterLoad_->end()) {
+        const qsizetype needed = selectionAfterLoad_->end() - buffer_.length();
+        const qsizetype units =
+            std::exchange(loadSliceUnits, std::max(loadSliceUnits, needed + needed / 7 + 2));
+        loadNextSlice();
+        loadSliceUnits = units;
+    }
     if (selectionAfterLoad_)
         while (sliceLoad_ && buffer_.length() < selectionAfterLoad_->end()) loadNextSlice();
     takeSelectionAfterLoad();

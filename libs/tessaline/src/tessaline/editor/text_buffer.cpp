@@ -1,5 +1,7 @@
 #include "tessaline/editor/text_buffer.hpp"
 
+#include "tessaline/node_arena.hpp"
+
 #include <algorithm>
 
 namespace tessaline {
@@ -290,6 +292,8 @@ void TextBuffer::load(const QString& text) {
 
 void TextBuffer::reserveForLoad(qsizetype length) {
     text_.reserve(length + std::max<qsizetype>(64, length / 64));
+    // The slices to come, a key's among them, fill it a large page at a time.
+    node_arena::adviseAndPopulate(text_.constData(), std::size_t(text_.capacity()) * sizeof(QChar));
     store_.reserve(length + std::max<qsizetype>(64, length / 64));
 }
 

@@ -1,5 +1,7 @@
 #include "tessaline/render/attribute_runs.hpp"
 
+#include "tessaline/node_arena.hpp"
+
 #include <QHash>
 
 #include <algorithm>
@@ -266,6 +268,11 @@ void AttributeStore::replace(qsizetype start, qsizetype oldLength, qsizetype new
     const std::uint32_t fill = s > 0 ? ids_[s - 1] : (s + o < ids_.size() ? ids_[s + o] : 0);
     ids_.replace(s, o, n, fill);
     if (n != o) shiftHeldRanges(old.end(), qsizetype(n) - qsizetype(o));
+}
+
+void AttributeStore::reserve(qsizetype length) {
+    ids_.reserve(std::size_t(std::max<qsizetype>(length, 0)));
+    node_arena::adviseAndPopulate(ids_.storage(), ids_.capacity() * sizeof(std::uint32_t));
 }
 
 void AttributeStore::append(qsizetype length) {

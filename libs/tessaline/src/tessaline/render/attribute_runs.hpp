@@ -38,8 +38,8 @@ class AttributeStore {
     void replace(qsizetype start, qsizetype oldLength, qsizetype newLength);
     // `length` units after the last one, with its attributes, at the cost of the units added.
     void append(qsizetype length);
-    // Room for `length` units in all.
-    void reserve(qsizetype length) { ids_.reserve(std::size_t(std::max<qsizetype>(length, 0))); }
+    // Room for `length` units in all; a long one's memory is filled a large page at a time.
+    void reserve(qsizetype length);
     // Replaces every attribute of the range (clipped to the text) by `attributes`.
     void setAttributes(Range range, const TextAttributes& attributes);
     // Sets one key over the range (clipped), keeping the other keys.

@@ -1,6 +1,7 @@
 #include "tessaline/render/markdown_layout.hpp"
 
 #include "tessaline/render/fonts.hpp"
+#include "tessaline/text_units.hpp"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
@@ -132,6 +133,20 @@ constexpr qsizetype kSegmentUnits = 8 * 1024;
 // Paragraphs per run of shared shift: an edit settles its run and shifts the runs after it.
 constexpr std::size_t kRunParagraphs = 128;
 
+// Text appended at once past this many units (a long note's slice) is held unsplit between its first line
+// and its last lines, each of which an edit or a paint may need at once.
+constexpr qsizetype kUnsplitUnits = 256 * 1024;
+static_assert(kUnsplitUnits > kPromptUnits);
+// The last lines of such an append split at once: at least this many units, and at least four lines.
+constexpr qsizetype kSplitTailUnits = 4 * 1024;
+// How much unsplit text is split around the place asked for, on each side.
+constexpr qsizetype kOpenMarginUnits = 8 * 1024;
+// Unsplit lines shorter than this beside what is split are split with it.
+constexpr qsizetype kMinUnsplitUnits = 16 * 1024;
+// The text above an unsplit stretch tells its height per unit once it is this long; else a sample of the
+// stretch's own first lines does.
+constexpr qsizetype kRateUnits = 16 * 1024;
+
 bool isBlankUnit(QChar c) {
     return c == u' ' || c == u'\t';
 }
@@ -198,6 +213,7 @@ MarkdownLayout::MarkdownLayout(const QString* text, const AttributeStore* store)
 
 void MarkdownLayout::setWidth(double width) {
     if (width == width_) return;
+    const double oldWidth = width_;
     width_ = width;
     heightsAt_.clear();
     settleAll();
@@ -205,6 +221,10 @@ void MarkdownLayout::setWidth(double width) {
     // fitted its old width whole (trailing blanks too, which a line clamps to its width) and fits the new
     // one keeps its line.
     for (Paragraph& p : paragraphs_) {
+        if (p.unsplit) {
+            p.height *= std::max(oldWidth, 1.0) / std::max(width_, 1.0);
+            continue;
+        }
         if (p.pending) {
             // Its old lines are for the old width: it is laid out afresh.
             p.lineTops.clear();
@@ -232,8 +252,10 @@ std::vector<std::pair<Range, qsizetype>> MarkdownLayout::split(Range range) cons
         out.push_back({{start, end - start}, term});
     };
     qsizetype s = range.location;
-    for (qsizetype i = range.location; i < range.end(); ++i) {
-        if (!isParagraphBreak(t[i])) continue;
+    const QStringView within = QStringView(t).left(range.end());
+    const auto breaks = [](char16_t u) { return isParagraphBreak(QChar(u)); };
+    for (qsizetype i = scanForward(within, range.location, breaks); i < range.end();
+         i = scanForward(within, i + 1, breaks)) {
         const qsizetype term = (t[i] == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ? 2 : 1;
         add(s, i, term);
         i += term - 1;
@@ -249,7 +271,7 @@ bool MarkdownLayout::isContinuation(const Paragraph& p) const {
 }
 
 bool MarkdownLayout::continues(const Paragraph& p) const {
-    return p.terminator == 0 && p.range.end() < text_->size();
+    return !p.unsplit && p.terminator == 0 && p.range.end() < text_->size();
 }
 
 void MarkdownLayout::joinSegments(Paragraph& p) const {
@@ -276,6 +298,116 @@ MarkdownLayout::Paragraph MarkdownLayout::unshapedParagraph(Range range, qsizety
     p.terminator = terminator;
     p.pending = true;
     return p;
+}
+
+MarkdownLayout::Paragraph MarkdownLayout::unsplitEntry(Range range, qsizetype terminator,
+                                                       double height) const {
+    Paragraph p = unshapedParagraph(range, terminator);
+    p.unsplit = true;
+    p.height = height;
+    return p;
+}
+
+qsizetype MarkdownLayout::lineStartBefore(qsizetype position, qsizetype floor) const {
+    const QString& t = *text_;
+    const QStringView within = QStringView(t).mid(floor, position - floor);
+    for (qsizetype j = position; j > floor;) {
+        j = floor + scanBackward(within, j - floor, [](char16_t u) { return isParagraphBreak(QChar(u)); });
+        if (j <= floor) break;
+        if (!(t[j - 1] == u'\r' && j < t.size() && t[j] == u'\n')) return j;
+        --j;
+    }
+    return floor;
+}
+
+qsizetype MarkdownLayout::lineEndAfter(qsizetype position, qsizetype ceiling) const {
+    const QString& t = *text_;
+    const qsizetype i = scanForward(QStringView(t).left(ceiling), position,
+                                    [](char16_t u) { return isParagraphBreak(QChar(u)); });
+    if (i >= ceiling) return ceiling;
+    return std::min(i + ((t[i] == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ? 2 : 1), ceiling);
+}
+
+void MarkdownLayout::replaceEntries(std::size_t at, std::size_t last, std::vector<Paragraph>&& fresh) const {
+    placeNow();
+    const std::size_t firstRun = runOf(at), lastRun = runOf(last);
+    for (std::size_t k = firstRun; k <= lastRun; ++k) settle(k);
+    for (std::size_t i = at; i <= last; ++i) pendingCount_ -= paragraphs_[i].pending ? 1 : 0;
+    for (const Paragraph& p : fresh) pendingCount_ += p.pending ? 1 : 0;
+    const auto grown = static_cast<std::ptrdiff_t>(fresh.size()) - static_cast<std::ptrdiff_t>(last + 1 - at);
+    const std::size_t made = fresh.size();
+    // As many entries as before (a typed letter): in place, nothing below moves in the list.
+    paragraphs_.replace(at, last + 1 - at, std::move(fresh));
+    if (grown != 0) {
+        // The runs met become one, split again when it grew long.
+        runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(firstRun + 1),
+                    runs_.begin() + static_cast<std::ptrdiff_t>(lastRun + 1));
+        for (std::size_t k = firstRun + 1; k < runs_.size(); ++k)
+            runs_[k].first = std::size_t(static_cast<std::ptrdiff_t>(runs_[k].first) + grown);
+        const std::size_t end = runEnd(firstRun);
+        if (end - runs_[firstRun].first > 2 * kRunParagraphs) {
+            std::vector<Run> parts;
+            for (std::size_t i = runs_[firstRun].first + kRunParagraphs; i < end; i += kRunParagraphs)
+                parts.push_back({i});
+            runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(firstRun + 1), parts.begin(),
+                         parts.end());
+        }
+    }
+    pendingFrom_ = std::min(pendingFrom_, at);
+    placeFrom(at, at + made - 1);
+}
+
+void MarkdownLayout::cutUnsplit(std::size_t index, qsizetype from, qsizetype to,
+                                std::vector<Paragraph>&& middle) const {
+    const Paragraph& u = settled(index);
+    const qsizetype a = u.range.location, b = u.withTerminator().end();
+    const double perUnit = u.height / double(std::max<qsizetype>(b - a, 1));
+    const qsizetype lastTerminator = u.terminator;
+    const QString& t = *text_;
+    std::vector<Paragraph> fresh;
+    fresh.reserve(middle.size() + 2);
+    if (from > a) {
+        // The lines before `from` (a line start in text that stands as it was).
+        const qsizetype term = (t[from - 1] == u'\n' && from - 2 >= a && t[from - 2] == u'\r') ? 2 : 1;
+        fresh.push_back(unsplitEntry({a, from - term - a}, term, double(from - a) * perUnit));
+    }
+    for (Paragraph& p : middle) {
+        if (p.height == 0) p.height = double(p.withTerminator().length) * perUnit;
+        fresh.push_back(std::move(p));
+    }
+    if (to < b)
+        fresh.push_back(
+            unsplitEntry({to, b - lastTerminator - to}, lastTerminator, double(b - to) * perUnit));
+    replaceEntries(index, index, std::move(fresh));
+}
+
+void MarkdownLayout::openUnsplit(std::size_t index, qsizetype from, qsizetype to) const {
+    const Paragraph& u = settled(index);
+    const qsizetype a = u.range.location, b = u.withTerminator().end();
+    qsizetype start = lineStartBefore(std::clamp(std::min(from, to) - kOpenMarginUnits, a, b), a);
+    qsizetype end = lineEndAfter(std::clamp(std::max(from, to) + kOpenMarginUnits, a, b), b);
+    if (start - a < kMinUnsplitUnits) start = a;
+    if (b - end < kMinUnsplitUnits) end = b;
+    std::vector<Paragraph> lines;
+    for (const auto& [range, term] : split({start, end - start})) {
+        lines.push_back(unshapedParagraph(range, term));
+        estimate(lines.back());
+    }
+    cutUnsplit(index, start, end, std::move(lines));
+}
+
+void MarkdownLayout::openAllUnsplit() const {
+    for (std::size_t i = 0; i < paragraphs_.size(); ++i) {
+        if (!paragraphs_[i].unsplit) continue;
+        const Paragraph& u = settled(i);
+        openUnsplit(i, u.range.location, u.withTerminator().end());
+    }
+}
+
+void MarkdownLayout::carveForEdit(std::size_t index, qsizetype from, qsizetype to, qsizetype terminator) {
+    std::vector<Paragraph> window;
+    window.push_back(unshapedParagraph({from, to - terminator - from}, terminator));
+    cutUnsplit(index, from, to, std::move(window));
 }
 
 MarkdownLayout::Paragraph MarkdownLayout::makeParagraph(Range range, qsizetype terminator) const {
@@ -463,6 +595,8 @@ void MarkdownLayout::placeNow() const {
 
 void MarkdownLayout::ensure(std::size_t index) const {
     if (index >= paragraphs_.size() || !paragraphs_[index].pending) return;
+    if (paragraphs_[index].unsplit)
+        openUnsplit(index, settled(index).range.location, settled(index).range.location);
     Paragraph& p = settled(index);
     const double estimated = p.height;
     const double spacing = p.style.paragraphSpacing;
@@ -475,6 +609,14 @@ void MarkdownLayout::ensure(std::size_t index) const {
 
 void MarkdownLayout::ensureRange(std::size_t first, std::size_t last) const {
     if (pendingCount_ == 0) return;
+    for (std::size_t i = first; i <= last && i < paragraphs_.size(); ++i) {
+        if (!paragraphs_[i].unsplit) continue;
+        const std::size_t before = paragraphs_.size();
+        const Paragraph& u = settled(i);
+        openUnsplit(i, u.range.location, u.withTerminator().end());
+        last += paragraphs_.size() - before;
+    }
+    placeNow();
     bool moved = false;
     for (std::size_t i = first; i <= last && i < paragraphs_.size(); ++i) {
         if (!paragraphs_[i].pending) continue;
@@ -491,6 +633,7 @@ void MarkdownLayout::ensureRange(std::size_t first, std::size_t last) const {
 
 void MarkdownLayout::setPending(std::size_t index) {
     Paragraph& p = settled(index);
+    if (p.unsplit) return;
     if (p.pending) return estimate(p);
     const double height = p.height;
     p.pending = true;
@@ -502,6 +645,8 @@ void MarkdownLayout::setPending(std::size_t index) {
 }
 
 const MarkdownLayout::ParagraphList& MarkdownLayout::paragraphs() const {
+    openAllUnsplit();
+    placeNow();
     settleAll();
     if (pendingCount_ > 0) {
         for (Paragraph& p : paragraphs_)
@@ -515,6 +660,7 @@ const MarkdownLayout::ParagraphList& MarkdownLayout::paragraphs() const {
 }
 
 const MarkdownLayout::ParagraphList& MarkdownLayout::placedParagraphs() const {
+    openAllUnsplit();
     placeNow();
     settleAll();
     return paragraphs_;
@@ -533,10 +679,39 @@ const MarkdownLayout::Paragraph& MarkdownLayout::placed(std::size_t index) const
 void MarkdownLayout::layOutBand(double top, double bottom) const {
     placeNow();
     if (pendingCount_ == 0 || paragraphs_.empty()) return;
+    openBand(top, bottom);
     auto i = partitionPoint([top](double at, const Paragraph& p) { return at + p.height < top; });
     // A paragraph laid out above the band may come out shorter and pull later ones up into it.
     if (i > 0) --i;
     for (; i < paragraphs_.size() && placed(i).top <= bottom; ++i) ensure(i);
+}
+
+void MarkdownLayout::openBand(double top, double bottom) const {
+    // Unsplit text that meets the band is split there, by the share of its height the band starts at, and
+    // the one just above the band at its end (a painter reads the paragraph above what it draws). Each
+    // split places the text again, so the band is looked up again after it.
+    for (int round = 0; round < 8; ++round) {
+        auto i = partitionPoint([top](double at, const Paragraph& p) { return at + p.height < top; });
+        if (i > 0) --i;
+        bool opened = false;
+        for (; i < paragraphs_.size() && placed(i).top <= bottom; ++i) {
+            const Paragraph& p = placed(i);
+            if (!p.unsplit) continue;
+            const qsizetype length = p.withTerminator().length;
+            const auto at = [&](double y) {
+                const double share = p.height > 0 ? std::clamp((y - p.top) / p.height, 0.0, 1.0) : 0.0;
+                return p.range.location + std::min(qsizetype(share * double(length)), length - 1);
+            };
+            if (p.top + p.height < top)
+                openUnsplit(i, p.withTerminator().end() - 1, p.withTerminator().end() - 1);
+            else
+                openUnsplit(i, at(top), at(bottom));
+            opened = true;
+            break;
+        }
+        if (!opened) break;
+        placeNow();
+    }
 }
 
 void MarkdownLayout::relayout(Shaping shaping) {
@@ -568,9 +743,43 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
     // Tops still to be placed are placed by the indices from before the edit.
     placeNow();
     const qsizetype delta = newLength - oldLength;
+    const QString& t = *text_;
+    if (pendingCount_ > 0) {
+        // Unsplit text the edit meets, or beside it, gives up the lines around the edit to be split again
+        // with it. The text before the edit stands; the text after it has moved by `delta`.
+        const auto breakEnding = [&](qsizetype end) {
+            return end >= 2 && t[end - 1] == u'\n' && t[end - 2] == u'\r' ? 2 : 1;
+        };
+        const qsizetype oldEditEnd = start + oldLength;
+        if (std::size_t e = entryAt(oldEditEnd); paragraphs_[e].unsplit) {
+            const Paragraph& u = settled(e);
+            const qsizetype from = u.range.location, to = u.withTerminator().end();
+            const qsizetype first = start >= from ? lineStartBefore(std::max(start - 1, from), from) : from;
+            const qsizetype endNow = lineEndAfter(start + newLength, to + delta);
+            carveForEdit(e, first, endNow - delta, breakEnding(endNow));
+        }
+        if (std::size_t e = entryAt(oldEditEnd) + 1; e < paragraphs_.size() && paragraphs_[e].unsplit) {
+            const Paragraph& u = settled(e);
+            const qsizetype from = u.range.location, to = u.withTerminator().end();
+            const qsizetype endNow = lineEndAfter(from + delta, to + delta);
+            carveForEdit(e, from, endNow - delta, breakEnding(endNow));
+        }
+        if (std::size_t e = entryAt(start); paragraphs_[e].unsplit) {
+            const Paragraph& u = settled(e);
+            const qsizetype from = u.range.location;
+            carveForEdit(e, lineStartBefore(std::max(start - 1, from), from), u.withTerminator().end(),
+                         u.terminator);
+        }
+        if (std::size_t e = entryAt(start); e > 0 && paragraphs_[e - 1].unsplit) {
+            const Paragraph& u = settled(e - 1);
+            const qsizetype to = u.withTerminator().end();
+            carveForEdit(e - 1, lineStartBefore(to - 1, u.range.location), to, u.terminator);
+        }
+        placeNow();
+    }
     // The old paragraphs the edit touches, with their neighbours' breaks.
-    std::size_t a = paragraphAt(start);
-    std::size_t b = paragraphAt(start + oldLength);
+    std::size_t a = entryAt(start);
+    std::size_t b = entryAt(start + oldLength);
     if (b + 1 < paragraphs_.size()) ++b;
     if (a > 0) --a;
     const std::size_t firstRun = runOf(a), lastRun = runOf(b);
@@ -578,7 +787,41 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
     const qsizetype from = paragraphs_[a].range.location;
     const qsizetype oldEnd = paragraphs_[b].withTerminator().end();
     const qsizetype newEnd = std::clamp<qsizetype>(oldEnd + delta, from, text_->size());
-    const auto segments = split({from, newEnd - from});
+    // A long stretch of new text laid out later (a long note's slice) waits unsplit between its first line
+    // and its last lines.
+    std::vector<std::pair<Range, qsizetype>> segments;
+    std::optional<std::size_t> held;
+    double heldHeight = 0;
+    if (shaping == Shaping::Deferred && newLength > kUnsplitUnits) {
+        const qsizetype typedEnd = start + newLength;
+        const qsizetype head = lineEndAfter(start, typedEnd);
+        qsizetype tail = lineStartBefore(std::max(typedEnd - kSplitTailUnits, head), head);
+        for (qsizetype n = 0, j = typedEnd; n < 4 && j > head; ++n)
+            tail = std::min(tail, j = lineStartBefore(j - 1, head));
+        if (tail - head > kUnsplitUnits) {
+            segments = split({from, head - from});
+            const qsizetype term = t[tail - 1] == u'\n' && tail - 2 >= head && t[tail - 2] == u'\r' ? 2 : 1;
+            held = segments.size();
+            segments.push_back({{head, tail - term - head}, term});
+            for (const auto& piece : split({tail, newEnd - tail})) segments.push_back(piece);
+            // Its height per unit: that of the text above it, or of its own first lines.
+            double perUnit = 0;
+            if (from >= kRateUnits) {
+                perUnit = paragraphs_[a].top / double(from);
+            } else {
+                double y = 0;
+                const qsizetype sampleEnd = lineEndAfter(head + kRateUnits, tail);
+                for (const auto& [range, ends] : split({head, sampleEnd - head})) {
+                    Paragraph p = unshapedParagraph(range, ends);
+                    estimate(p);
+                    y += p.style.paragraphSpacingBefore + p.height + p.style.paragraphSpacing;
+                }
+                perUnit = y / double(std::max<qsizetype>(sampleEnd - head, 1));
+            }
+            heldHeight = perUnit * double(tail - head);
+        }
+    }
+    if (!held) segments = split({from, newEnd - from});
     // The window must end at a break, at the text's end or where a segment of a long paragraph ended (the
     // segment after it stays); anything else means the edit was misreported.
     const bool endsInSegments = continues(paragraphs_[b]) && b + 1 < paragraphs_.size();
@@ -589,7 +832,6 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
     edited();
     std::vector<Paragraph> fresh;
     fresh.reserve(segments.size());
-    for (std::size_t i = a; i <= b; ++i) pendingCount_ -= paragraphs_[i].pending ? 1 : 0;
     // The neighbours the window takes in come out of the split as they were (their text is the same): they
     // keep their layouts, laid out again only if their formats changed.
     const auto kept = [&](std::size_t k, Range range, qsizetype term) -> Paragraph* {
@@ -603,14 +845,15 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
     };
     for (std::size_t k = 0; k < segments.size(); ++k) {
         const auto& [range, term] = segments[k];
+        if (held && k == *held) {
+            fresh.push_back(unsplitEntry(range, term, heldHeight));
+            continue;
+        }
         if (Paragraph* old = kept(k, range, term)) {
             Paragraph p = std::move(*old);
             p.range = range;
             p.pending = true;
-            if (shaping == Shaping::Now)
-                layOut(p);
-            else
-                ++pendingCount_;
+            if (shaping == Shaping::Now) layOut(p);
             fresh.push_back(std::move(p));
             continue;
         }
@@ -619,35 +862,14 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
         } else {
             fresh.push_back(unshapedParagraph(range, term));
             estimate(fresh.back());
-            ++pendingCount_;
         }
     }
     // The paragraphs after the edit move with the text: those of its last run one by one, the runs after
     // it by their shift.
     for (std::size_t i = b + 1, end = runEnd(lastRun); i < end; ++i) paragraphs_[i].range.location += delta;
     for (std::size_t k = lastRun + 1; k < runs_.size(); ++k) runs_[k].shift += delta;
-    const auto grown = static_cast<std::ptrdiff_t>(fresh.size()) - static_cast<std::ptrdiff_t>(b + 1 - a);
-    const std::size_t made = fresh.size();
-    // As many paragraphs as before (a typed letter): in place, nothing below moves in the list.
-    paragraphs_.replace(a, b + 1 - a, std::move(fresh));
-    if (grown != 0) {
-        // The runs the edit met become one, split again when it grew long.
-        runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(firstRun + 1),
-                    runs_.begin() + static_cast<std::ptrdiff_t>(lastRun + 1));
-        for (std::size_t k = firstRun + 1; k < runs_.size(); ++k)
-            runs_[k].first = std::size_t(static_cast<std::ptrdiff_t>(runs_[k].first) + grown);
-        const std::size_t end = runEnd(firstRun);
-        if (end - runs_[firstRun].first > 2 * kRunParagraphs) {
-            std::vector<Run> parts;
-            for (std::size_t i = runs_[firstRun].first + kRunParagraphs; i < end; i += kRunParagraphs)
-                parts.push_back({i});
-            runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(firstRun + 1), parts.begin(),
-                         parts.end());
-        }
-    }
-    pendingFrom_ = std::min(pendingFrom_, a);
     // Tops above the edit stand; those of its paragraphs are placed, the ones below it lifted.
-    placeFrom(a, a + made - 1);
+    replaceEntries(a, b, std::move(fresh));
 }
 
 void MarkdownLayout::restyled(Range range) {
@@ -658,11 +880,17 @@ void MarkdownLayout::restyled(const std::vector<Range>& ranges, Shaping shaping)
     if (paragraphs_.empty()) return;
     edited();
     // The paragraph spans of the ranges, merged, so a paragraph met by several is laid out once.
+    // Unsplit text at the ranges' ends is split first: a split moves the indices after it.
+    for (Range r : ranges) {
+        if (r.location == kNotFound || r.location < 0) continue;
+        paragraphAt(r.end());
+        paragraphAt(r.location);
+    }
     std::vector<std::pair<std::size_t, std::size_t>> spans;
     spans.reserve(ranges.size());
     for (Range r : ranges) {
         if (r.location == kNotFound || r.location < 0) continue;
-        spans.emplace_back(paragraphAt(r.location), paragraphAt(r.end()));
+        spans.emplace_back(entryAt(r.location), entryAt(r.end()));
     }
     std::sort(spans.begin(), spans.end());
     // The paragraphs once each; a long stretch of them waits until asked for.
@@ -676,7 +904,9 @@ void MarkdownLayout::restyled(const std::vector<Range>& ranges, Shaping shaping)
         }
         next = std::max(next, b + 1);
     }
-    const bool now = units <= kPromptUnits && shaping == Shaping::Now;
+    const bool now = units <= kPromptUnits && shaping == Shaping::Now &&
+                     std::none_of(touched.begin(), touched.end(),
+                                  [this](std::size_t i) { return paragraphs_[i].unsplit; });
     for (std::size_t i : touched) {
         if (!now) {
             setPending(i);
@@ -702,7 +932,7 @@ void MarkdownLayout::layOutPending() {
         if (!paragraphs_[i].pending) continue;
         ++seen;
         units += paragraphs_[i].range.length;
-        if (units > kPromptUnits) return;
+        if (units > kPromptUnits || paragraphs_[i].unsplit) return;
         first = std::min(first, i);
         last = i;
     }
@@ -725,6 +955,7 @@ bool MarkdownLayout::layOutPendingFor(int budgetMs) {
     const std::size_t first = i;
     for (; i < paragraphs_.size(); ++i) {
         if (!paragraphs_[i].pending) continue;
+        if (paragraphs_[i].unsplit) openUnsplit(i, settled(i).range.location, settled(i).range.location);
         layOut(settled(i));
         --pendingCount_;
         if (pendingCount_ == 0 || clock.elapsed() >= budgetMs) break;
@@ -736,6 +967,8 @@ bool MarkdownLayout::layOutPendingFor(int budgetMs) {
 
 double MarkdownLayout::heightAt(double width) {
     if (width == width_) return height();
+    // An answer given while paragraphs were pending is told afresh once none is.
+    if (pendingCount_ == 0) std::erase_if(heightsAt_, [](const HeightAt& at) { return at.estimated; });
     for (const HeightAt& at : heightsAt_)
         if (at.width == width) return at.height + (height() - at.ownHeight);
     // Each paragraph's lines broken at the asked width, then back at its own; a paragraph of one line that
@@ -769,7 +1002,7 @@ double MarkdownLayout::heightAt(double width) {
         wrap(p);
     }
     if (heightsAt_.size() >= 4) heightsAt_.erase(heightsAt_.begin());
-    heightsAt_.push_back({width, y, height()});
+    heightsAt_.push_back({width, y, height(), pendingCount_ > 0});
     return y;
 }
 
@@ -784,6 +1017,15 @@ double MarkdownLayout::height() const {
 }
 
 std::size_t MarkdownLayout::paragraphAt(qsizetype position) const {
+    std::size_t at = entryAt(position);
+    if (at < paragraphs_.size() && paragraphs_[at].unsplit) {
+        openUnsplit(at, position, position);
+        at = entryAt(position);
+    }
+    return at;
+}
+
+std::size_t MarkdownLayout::entryAt(qsizetype position) const {
     if (paragraphs_.empty()) return 0;
     // The run first, by its first paragraph's position, then the paragraph inside it.
     const auto after = std::upper_bound(
@@ -800,6 +1042,7 @@ std::size_t MarkdownLayout::paragraphAt(qsizetype position) const {
 
 std::size_t MarkdownLayout::paragraphAtHeight(double y) const {
     if (paragraphs_.empty()) return 0;
+    if (pendingCount_ > 0) openBand(y, y);
     // By halving: tops grow down the text.
     const std::size_t after = partitionPoint([y](double top, const Paragraph&) { return top <= y; });
     return std::max<std::size_t>(after, 1) - 1;
@@ -849,7 +1092,12 @@ std::vector<QRectF> MarkdownLayout::runRects(Range range,
     placeNow();
     if (paragraphs_.empty() || range.length <= 0) return out;
     // Without a band every paragraph of the range is needed: laid out together, placed once.
-    if (!band) ensureRange(paragraphAt(range.location), paragraphAt(range.end()));
+    if (!band) {
+        const std::size_t first = paragraphAt(range.location);
+        ensureRange(first, paragraphAt(range.end()));
+    } else {
+        layOutBand(band->first, band->second);
+    }
     for (std::size_t i = paragraphAt(range.location); i < paragraphs_.size(); ++i) {
         const Paragraph& at = placed(i);
         if (at.range.location >= range.end()) break;

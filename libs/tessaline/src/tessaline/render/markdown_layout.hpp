@@ -61,6 +61,10 @@ class MarkdownLayout {
         double oneLineWidth = -1;
         double naturalWidth = -1;
         int leadingTabs = 0;  // the tabs among its leading blanks, which its tab stops are spaced for
+        // Whole lines of text not split into paragraphs yet (a long stretch appended at once): pending, its
+        // range and terminator those of its last line's end, its height estimated from the text above it.
+        // Split where it is asked for (a position, a height, a band, the slices in text order).
+        bool unsplit = false;
         Range withTerminator() const { return {range.location, range.length + terminator}; }
     };
 
@@ -221,6 +225,29 @@ class MarkdownLayout {
     qsizetype hitTest(QPointF point) const;
 
   private:
+    // Splits the unsplit entry `index` around the text from `from` to `to` (whole lines, with a margin): its
+    // paragraphs there become pending paragraphs of their own; the lines before and after stay unsplit.
+    void openUnsplit(std::size_t index, qsizetype from, qsizetype to) const;
+    // Splits the unsplit text that meets the band from `top` to `bottom`, and the unsplit entry just above.
+    void openBand(double top, double bottom) const;
+    // Splits every unsplit entry.
+    void openAllUnsplit() const;
+    // Cuts an unsplit entry of the text as it was before an edit at `[from, to)` (old positions, whole
+    // lines) into a pending paragraph there, for the edit to split again, and unsplit lines beside it.
+    void carveForEdit(std::size_t index, qsizetype from, qsizetype to, qsizetype terminator);
+    // The unsplit entry `index` becomes its lines before `from`, still unsplit, then `middle` (those
+    // without a height take the entry's height per unit), then its lines from `to` on, still unsplit.
+    void cutUnsplit(std::size_t index, qsizetype from, qsizetype to, std::vector<Paragraph>&& middle) const;
+    // The entries from `at` to `last` become `fresh`, with the runs and the pending count kept.
+    void replaceEntries(std::size_t at, std::size_t last, std::vector<Paragraph>&& fresh) const;
+    // An unsplit entry of `range` and `terminator`, `height` high.
+    Paragraph unsplitEntry(Range range, qsizetype terminator, double height) const;
+    // The line start at or before `position`, not before `floor`, and the end past the line break at or
+    // after `position`, not past `ceiling`.
+    qsizetype lineStartBefore(qsizetype position, qsizetype floor) const;
+    qsizetype lineEndAfter(qsizetype position, qsizetype ceiling) const;
+    // The entry holding a position, unsplit or not.
+    std::size_t entryAt(qsizetype position) const;
     Paragraph makeParagraph(Range range, qsizetype terminator) const;
     Paragraph unshapedParagraph(Range range, qsizetype terminator) const;
     void layOut(Paragraph& paragraph) const;
@@ -300,6 +327,7 @@ class MarkdownLayout {
     // own width moved, rather than breaking every paragraph's lines again at each change.
     struct HeightAt {
         double width = 0, height = 0, ownHeight = 0;
+        bool estimated = false;  // told while some paragraphs were pending
     };
     mutable std::vector<HeightAt> heightsAt_;
 };

@@ -260,10 +260,11 @@ void MarkdownTextView::layOutPendingSlice() {
     QScrollArea* area = enclosingScrollArea();
     QScrollBar* bar = area ? area->verticalScrollBar() : nullptr;
     const QRect visible = visibleRegion().boundingRect();
-    std::optional<std::pair<std::size_t, double>> anchor;
+    // The anchor by its text: a slice may split text above it into paragraphs of their own.
+    std::optional<std::pair<qsizetype, double>> anchor;
     if (bar && !visible.isEmpty() && layout_->paragraphCount() > 0) {
         const std::size_t k = layout_->paragraphAtHeight(visible.top() - textOrigin().y());
-        anchor = {k, layout_->placed(k).top};
+        anchor = {layout_->placed(k).range.location, layout_->placed(k).top};
     }
     const int budget = typingNow() ? kSliceWhileTypingMs : kSliceMs;
     // Text a long change left unstyled is styled first, then laid out; a long note comes in slices and is
@@ -279,7 +280,8 @@ void MarkdownTextView::layOutPendingSlice() {
         coordinator_->styleDeferredFor(budget);
     else
         layout_->layOutPendingFor(budget);
-    if (anchor) pendingScrollShift_ += layout_->placed(anchor->first).top - anchor->second;
+    if (anchor)
+        pendingScrollShift_ += layout_->placed(layout_->paragraphAt(anchor->first)).top - anchor->second;
     updateContentHeight();
     // The scroll range takes the new height, then the view scrolls by what moved above the anchor.
     int applied = 0;
@@ -315,7 +317,8 @@ void MarkdownTextView::restyled(const std::vector<Range>& scopes) {
 
 void MarkdownTextView::textAppended(Range appended) {
     layout_->textEdited(appended.location, 0, appended.length, MarkdownLayout::Shaping::Deferred);
-    overlays_->textEdited(appended.location, 0, appended.length);
+    // The tables' overlays move with nothing at the end, and search the new text when its restyle reports
+    // it: unstyled, it holds no table (a long slice would be read unit by unit for none).
     laidOutLength_ = buffer_.length();
     schedulePendingLayout();
     updateContentHeight();
@@ -972,7 +975,9 @@ qsizetype MarkdownTextView::verticalPosition(qsizetype from, int direction) cons
         n = p->layout->lineCount() - 1;
     } else if (n < 0) {
         if (i == 0) return 0;
-        p = &layout_->paragraph(--i);
+        // By its text: the paragraph before may still be part of unsplit text.
+        i = layout_->paragraphAt(p->range.location - 1);
+        p = &layout_->paragraph(i);
         n = p->layout->lineCount() - 1;
     } else if (n >= p->layout->lineCount()) {
         if (i + 1 >= count) return text.size();
@@ -1596,6 +1601,7 @@ void MarkdownTextView::runSpellingPass() {
     std::vector<Range> checked;
     // The shown paragraphs only, the first found by halving.
     const double visibleTop = visible.top();
+    if (!visible.isEmpty()) layout_->layOutBand(visible.top(), visible.bottom());
     std::size_t i = visible.isEmpty() ? 0 : layout_->partitionPoint([visibleTop](double top, const auto& p) {
         return top + p.height < visibleTop;
     });
