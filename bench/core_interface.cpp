@@ -1,6 +1,7 @@
 // MeetingStore.listed (and .list) of 1,000, 10,000 and 50,000 meetings with 2 KB notes: through the core
-// interface (the application's wrapper, the exported entry point, the encoding and the lenient lift) next
-// to the same list read directly from the core's own store object, and both in one loop with their ratio.
+// interface (the application's wrapper, the exported entry point, the encoding and the lift) next to the
+// same list read directly from the core's own store object, and both in one loop with their ratio; the same
+// for a batch of the first sync read by id (listedByIds, listByIds).
 // Each list is checked to hold every meeting with its whole note, so a read that brings back less fails
 // the run.
 #include "MeetingStore.hpp"
@@ -23,6 +24,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -218,10 +221,9 @@ BENCHMARK(BM_ListThroughInterface)
 // is its call and the dropping of what it returned, and each list is dropped before the other is read, so
 // neither reads with the other's memory held. Each list must hold every meeting with its whole note, in the
 // same order as the other's, checked outside the timed stretches.
-template <class Interface>
-void listRatio(benchmark::State& state, Interface throughInterface) {
-    if (!ready(state)) return;
-    Fixture& fixture = Fixture::get(static_cast<int>(state.range(0)));
+template <class Direct, class Interface>
+void pairRatio(benchmark::State& state, Fixture& fixture, int expected, Direct readDirectly,
+               Interface throughInterface) {
     using Clock = std::chrono::steady_clock;
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     double direct_s = 0, interface_s = 0;
@@ -232,9 +234,9 @@ void listRatio(benchmark::State& state, Interface throughInterface) {
         bool failed = false;
         const auto direct = [&] {
             const auto t0 = Clock::now();
-            std::optional listed{fixture.direct().list()};
+            std::optional listed{readDirectly(fixture.direct())};
             const auto t1 = Clock::now();
-            if (!*listed || !whole(**listed, fixture.meetings()))
+            if (!*listed || !whole(**listed, expected))
                 failed = true;
             else
                 prints[0] = fingerprint(**listed);
@@ -246,7 +248,7 @@ void listRatio(benchmark::State& state, Interface throughInterface) {
             const auto t0 = Clock::now();
             std::optional listed{throughInterface(fixture.interface())};
             const auto t1 = Clock::now();
-            if (!whole(*listed, fixture.meetings()))
+            if (!whole(*listed, expected))
                 failed = true;
             else
                 prints[1] = fingerprint(*listed);
@@ -277,6 +279,14 @@ void listRatio(benchmark::State& state, Interface throughInterface) {
     state.counters["ratio"] = interface_s / direct_s;
 }
 
+template <class Interface>
+void listRatio(benchmark::State& state, Interface throughInterface) {
+    if (!ready(state)) return;
+    Fixture& fixture = Fixture::get(static_cast<int>(state.range(0)));
+    pairRatio(state, fixture, fixture.meetings(), [](meetings::MeetingStore& store) { return store.list(); },
+              throughInterface);
+}
+
 // The application's list: views into the buffer the core filled.
 void BM_ListRatio(benchmark::State& state) {
     listRatio(state, [](client_core::MeetingStore& store) { return store.listed(); });
@@ -293,6 +303,52 @@ void BM_ListRecordsRatio(benchmark::State& state) {
     listRatio(state, [](client_core::MeetingStore& store) { return store.list(); });
 }
 BENCHMARK(BM_ListRecordsRatio)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A batch of the first sync (1,000 meetings asked by id, every tenth of the list, as the launch asks for
+// those a batch stored), read both ways as `listRatio` reads the list.
+constexpr int kBatch = 1'000;
+template <class Interface>
+void batchRatio(benchmark::State& state, Interface throughInterface) {
+    if (!ready(state)) return;
+    Fixture& fixture = Fixture::get(static_cast<int>(state.range(0)));
+    std::vector<std::string> ids;
+    {
+        auto all = fixture.direct().list();
+        if (!all) return state.SkipWithError("the list failed");
+        const std::size_t step = std::max<std::size_t>(1, all->size() / kBatch);
+        for (std::size_t i = 0; i < all->size() && ids.size() < kBatch; i += step) ids.push_back((*all)[i].id);
+    }
+    pairRatio(
+        state, fixture, static_cast<int>(ids.size()),
+        [&](meetings::MeetingStore& store) { return store.list_by_ids(ids); },
+        [&](client_core::MeetingStore& store) { return throughInterface(store, ids); });
+}
+
+// The batch as views into the buffer the core filled.
+void BM_BatchRatio(benchmark::State& state) {
+    batchRatio(state, [](client_core::MeetingStore& store, const std::vector<std::string>& ids) {
+        return store.listedByIds(ids);
+    });
+}
+BENCHMARK(BM_BatchRatio)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The batch as records that own their texts.
+void BM_BatchRecordsRatio(benchmark::State& state) {
+    batchRatio(state, [](client_core::MeetingStore& store, const std::vector<std::string>& ids) {
+        return store.listByIds(ids);
+    });
+}
+BENCHMARK(BM_BatchRecordsRatio)
     ->Arg(kSizes[0])
     ->Arg(kSizes[1])
     ->Arg(kSizes[2])
@@ -357,7 +413,9 @@ int main(int argc, char** argv) {
                          direct = m.cpu("BM_ListDirect" + arg);
             if (through == 0 && direct == 0 &&
                 m.counter("BM_ListRatio" + arg + "/manual_time", "ratio") == 0 &&
-                m.counter("BM_ListRecordsRatio" + arg + "/manual_time", "ratio") == 0)
+                m.counter("BM_ListRecordsRatio" + arg + "/manual_time", "ratio") == 0 &&
+                m.counter("BM_BatchRatio" + arg + "/manual_time", "ratio") == 0 &&
+                m.counter("BM_BatchRecordsRatio" + arg + "/manual_time", "ratio") == 0)
                 continue;
             std::printf(
                 "list of %d meetings: interface %.2f ms, direct %.2f ms, ratio %.2f; in one loop %.2f "
@@ -373,6 +431,13 @@ int main(int argc, char** argv) {
                     "  as records owning their texts, in one loop %.2f (interface %.2f ms, direct %.2f ms)\n",
                     m.counter(records, "ratio"), m.counter(records, "interface_ms"),
                     m.counter(records, "direct_ms"));
+            for (const auto& [name, what] : {std::pair{"BM_BatchRatio", "views"}, std::pair{"BM_BatchRecordsRatio", "records"}}) {
+                const std::string batch = name + arg + "/manual_time";
+                if (m.counter(batch, "ratio") > 0)
+                    std::printf("  a batch of %d by id as %s, in one loop %.2f (interface %.3f ms, direct %.3f ms)\n",
+                                kBatch, what, m.counter(batch, "ratio"), m.counter(batch, "interface_ms"),
+                                m.counter(batch, "direct_ms"));
+            }
             const std::string newest = "BM_NewestRows" + arg + "/manual_time";
             if (m.counter(newest, "table_ms") > 0)
                 std::printf(

@@ -1,7 +1,8 @@
 // The store's list of meetings as views: each meeting's texts are views into the buffer the core handed
 // over, which the list keeps and frees when it goes, so a note is held once, where the core wrote it. The
 // buffer is read as the list's encoding (a count, then the records), bounds-checked, leniently (an
-// ill-formed text is repaired into a copy the list keeps); bytes that are no such list fail the lift.
+// ill-formed text is repaired into a copy the list keeps, unless the core checked the texts already);
+// bytes that are no such list fail the lift.
 #pragma once
 
 #include "CoreInterface.hpp"
@@ -19,9 +20,12 @@ using MeetingView = meetings::MeetingView;
 class MeetingList {
   public:
     MeetingList() = default;
+    // How the texts of a buffer are read: checked and repaired, or, for a list the core's store read (its
+    // every text checked strictly as the store read it), taken as they stand; bounds are checked either way.
+    enum class Texts { repaired, checkedByTheCore };
     // The list encoded in `buffer`, which the list takes over (freed at once when it is no such list).
     // Throws CoreInterfaceError with the read's failure.
-    static MeetingList lift(CoreBuffer buffer);
+    static MeetingList lift(CoreBuffer buffer, Texts texts = Texts::repaired);
     // Views into records held by the list: for a list that did not come through the core.
     static MeetingList holding(std::vector<MeetingRecord> records);
 

@@ -151,16 +151,41 @@ ListRecord MeetingStore::saveList(const ListDraft& draft) {
 
 namespace client_core {
 
-MeetingList MeetingStore::listed() {
-    if (handle_ == 0) return MeetingList::holding(list());  // a substitute, which answers list() itself
+namespace {
+
+// The list a call of the core's encoded: `call` is given the status and returns the buffer.
+template <typename Call>
+MeetingList liftedList(Call call) {
     ensureClientCoreInitialized();
     CoreCallStatus status{0, {0, 0, nullptr}};
-    const CoreBuffer raw = coreEntryPoints().meeting_store_list(cloneHandle(), &status);
+    const CoreBuffer raw = call(&status);
     checkCoreCallStatus<MeetingStoreError>(status);
-    return MeetingList::lift(raw);
+    return MeetingList::lift(raw, MeetingList::Texts::checkedByTheCore);
 }
 
-MeetingList MeetingList::lift(CoreBuffer buffer) {
+}  // namespace
+
+// A substitute without a handle answers through its own list(), listNewest() and listByIds().
+MeetingList MeetingStore::listed() {
+    if (handle_ == 0) return MeetingList::holding(list());
+    return liftedList([&](CoreCallStatus* s) { return coreEntryPoints().meeting_store_list(cloneHandle(), s); });
+}
+
+MeetingList MeetingStore::listedNewest(std::uint32_t count) {
+    if (handle_ == 0) return MeetingList::holding(listNewest(count));
+    return liftedList(
+        [&](CoreCallStatus* s) { return coreEntryPoints().meeting_store_list_newest(cloneHandle(), count, s); });
+}
+
+MeetingList MeetingStore::listedByIds(const std::vector<std::string>& ids) {
+    if (handle_ == 0) return MeetingList::holding(listByIds(ids));
+    return liftedList([&](CoreCallStatus* s) {
+        const std::uint64_t self = cloneHandle();
+        return coreEntryPoints().meeting_store_list_by_ids(self, lowerValue(ids), s);
+    });
+}
+
+MeetingList MeetingList::lift(CoreBuffer buffer, Texts texts) {
     namespace codec = core_export::codec;
     MeetingList list;
     list.buffer_ = buffer;  // freed by the list, also when the read below fails
@@ -169,6 +194,7 @@ MeetingList MeetingList::lift(CoreBuffer buffer) {
     try {
         codec::Reader r(buffer.data, static_cast<std::size_t>(buffer.len), codec::Side::App);
         r.keep_repairs_in(&list.repairs_);
+        if (texts == Texts::checkedByTheCore) r.take_checked_texts();
         const std::size_t n = r.count();
         list.views_.reserve(std::min(n, r.remaining() / least));
         for (std::size_t i = 0; i < n; ++i) list.views_.push_back(codec::get<MeetingView>(r));

@@ -141,6 +141,9 @@ class MeetingStore : public MeetingStoreProtocol {
     MeetingList listed();
     std::vector<MeetingRecord> listNewest(std::uint32_t count) override;
     std::vector<MeetingRecord> listByIds(const std::vector<std::string>& ids) override;
+    // Those two as views, as listed() gives the whole list.
+    MeetingList listedNewest(std::uint32_t count);
+    MeetingList listedByIds(const std::vector<std::string>& ids);
     std::optional<NotesCopy> newerNotes(const std::string& id, std::int64_t shownVersion) override;
     std::vector<TeamCount> pendingByTeam() override;
     bool place(const std::string& id, const std::string& teamId,

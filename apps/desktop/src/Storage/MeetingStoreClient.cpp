@@ -189,7 +189,7 @@ MeetingStoreClient MeetingStoreClient::live(StoreProvider provider, std::filesys
     };
     c.loadNewest = [provider](std::uint32_t count) {
         return onStore<std::vector<Meeting>>(provider, [count](MeetingStore& store) {
-            auto meetings = conv::meetings(store.listNewest(count));
+            auto meetings = conv::meetings(store.listedNewest(count));
             storageLog().debug("loaded the newest {} meetings", Log::pub(meetings.size()));
             return meetings;
         });
@@ -199,7 +199,7 @@ MeetingStoreClient MeetingStoreClient::live(StoreProvider provider, std::filesys
             std::vector<std::string> spelled;
             spelled.reserve(ids.size());
             for (const QUuid& id : ids) spelled.push_back(Identifiers::upper(id));
-            auto meetings = conv::meetings(store.listByIds(spelled));
+            auto meetings = conv::meetings(store.listedByIds(spelled));
             storageLog().debug("loaded {} of {} meetings asked for", Log::pub(meetings.size()),
                                Log::pub(ids.size()));
             return meetings;

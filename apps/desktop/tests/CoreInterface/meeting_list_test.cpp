@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -71,6 +73,47 @@ TEST(MeetingListTest, ViewsHoldTheMeetingsOfTheListOfRecords) {
     MeetingList moved = std::move(listed);
     EXPECT_EQ(moved.records(), records);
     EXPECT_EQ(MeetingList::holding(records).records(), records);
+}
+
+// The launch's first screenful and the first sync's batches come as views too: the same meetings, in the
+// same order, as their lists of records, whatever the order written, equal starts, ids asked twice, in
+// another spelling or of no meeting.
+TEST(MeetingListTest, TheNewestAndTheBatchesByIdAreTheMeetingsOfTheirRecords) {
+    test::TempDir dir;
+    MeetingStore store((dir.path() / "store.sqlite").string());
+    std::vector<MeetingRecord> written;
+    for (std::int64_t start : {1'700'007'200, 1'700'000'000, 1'700'003'600, 1'700'003'600, 1'700'010'800})
+        written.push_back(ended(newId(), start, "notes of " + std::to_string(written.size())));
+    for (const MeetingRecord& m : written) {
+        store.begin(m.id, m.title, m.started_at, m.team_id, std::nullopt);
+        store.save(m);
+    }
+    const std::vector<MeetingRecord> all = store.list();
+    ASSERT_EQ(all.size(), written.size());
+
+    for (std::uint32_t count : {0u, 1u, 3u, 9u}) {
+        const std::vector<MeetingRecord> newest = store.listNewest(count);
+        EXPECT_EQ(store.listedNewest(count).records(), newest) << count;
+        EXPECT_EQ(newest, std::vector<MeetingRecord>(all.begin(), all.begin() + std::min<std::size_t>(count, all.size())))
+            << count;
+    }
+
+    std::string lower = written[3].id;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::vector<std::vector<std::string>> asked = {
+        {},
+        {written[1].id},
+        {written[1].id, written[4].id, written[0].id},
+        {written[3].id, written[2].id},
+        {written[2].id, written[3].id},
+        {written[0].id, newId(), written[0].id, lower},
+        {written[4].id, written[3].id, written[2].id, written[1].id, written[0].id},
+    };
+    for (const auto& ids : asked) {
+        const std::vector<MeetingRecord> byIds = store.listByIds(ids);
+        EXPECT_EQ(store.listedByIds(ids).records(), byIds) << ids.size();
+        for (const MeetingRecord& m : byIds) EXPECT_NE(std::find(all.begin(), all.end(), m), all.end());
+    }
 }
 
 TEST(MeetingListTest, BytesThatAreNoListAreRefused) {

@@ -349,6 +349,7 @@ class Reader {
         const std::size_t at = pos_;
         const std::uint8_t* p = counted_bytes();
         const std::size_t n = pos_ - at - 4;
+        if (checked_texts_) return {reinterpret_cast<const char*>(p), n};
         if (auto error = utf8_error(p, n)) {
             if (side_ == Side::Core || !repairs_) {
                 pos_ = at;
@@ -360,6 +361,9 @@ class Reader {
     }
     // Where the application's side keeps the repaired texts of text_view; its elements must not move.
     void keep_repairs_in(std::deque<std::string>* repairs) { repairs_ = repairs; }
+    // On the application's side, text_view takes the texts as they stand (still bounds-checked): for bytes
+    // the core wrote from texts it checked strictly as it read them, which a second check would only repeat.
+    void take_checked_texts() { checked_texts_ = side_ == Side::App; }
 
     // A text or sequence count: never negative.
     std::size_t count() {
@@ -453,6 +457,7 @@ class Reader {
     std::size_t pos_ = 0;
     Side side_;
     std::deque<std::string>* repairs_ = nullptr;
+    bool checked_texts_ = false;
 };
 
 // ----- Codecs -----

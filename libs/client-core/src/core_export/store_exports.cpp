@@ -45,54 +45,88 @@ StoreResult<std::optional<std::string>> meeting_store_check_integrity(MeetingSto
 StoreResult<std::vector<std::string>> meeting_store_ended_at_open(MeetingStore& self) {
     return self.ended_at_open();
 }
-// Encoded as the rows are read, each straight from the row's own texts, so that a note is copied once, into
-// the buffer handed over; then put in `list`'s order (newest first, equal starts in the order written),
-// which a store written oldest first already has read backwards.
-StoreResult<frame::Encoded> meeting_store_list(MeetingStore& self) {
-    namespace codec = core_export::codec;
+namespace {
+
+// A list of meetings encoded as the rows are read, each straight from the row's own texts, so that a note is
+// copied once, into the buffer handed over; then put in the order asked.
+class ListEncoder {
+  public:
+    ListEncoder() { out_.extend(kCount); }
+
+    void put(const meetings::MeetingView& record) {
+        namespace codec = core_export::codec;
+        const std::size_t len = codec::encoded_size(record, codec::Side::Core);
+        codec::Writer w = codec::Writer::into(out_.extend(len), len, codec::Side::Core);
+        codec::put(w, record);
+        placed_.push_back({out_.size() - len, len, record.started_at});
+    }
+
+    // In the order read.
+    frame::Encoded as_read() { return counted(out_); }
+
+    // Newest first, equal starts in the order read, or its reverse when `ties_backwards`; a list read in
+    // that order already is handed over as it is.
+    frame::Encoded newest_first(bool ties_backwards) {
+        const bool sorted = std::adjacent_find(placed_.begin(), placed_.end(), [](const Placed& a, const Placed& b) {
+                                return !(b.started < a.started);
+                            }) == placed_.end();
+        if (sorted) return counted(out_);
+        std::vector<const Placed*> order;
+        order.reserve(placed_.size());
+        if (ties_backwards) {
+            for (auto it = placed_.rbegin(); it != placed_.rend(); ++it) order.push_back(&*it);
+        } else {
+            for (const Placed& p : placed_) order.push_back(&p);
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Placed* a, const Placed* b) { return b->started < a->started; });
+        frame::GrowingBuffer ordered;
+        ordered.extend(kCount);
+        for (const Placed* p : order) std::memcpy(ordered.extend(p->len), out_.data() + p->at, p->len);
+        return counted(ordered);
+    }
+
+  private:
     struct Placed {
         std::size_t at;
         std::size_t len;
         utils::Timestamp started;
     };
-    frame::GrowingBuffer out;
-    constexpr std::size_t kCount = 4;
-    out.extend(kCount);
-    std::vector<Placed> placed;
-    auto read = self.each_listed([&](const meetings::MeetingView& record) {
-        const std::size_t len = codec::encoded_size(record, codec::Side::Core);
-        codec::Writer w = codec::Writer::into(out.extend(len), len, codec::Side::Core);
-        codec::put(w, record);
-        placed.push_back({out.size() - len, len, record.started_at});
-    });
-    if (!read) return utils::Err{read.error()};
-    const bool newest_first = std::adjacent_find(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
-                                  return !(b.started < a.started);
-                              }) == placed.end();
-    frame::GrowingBuffer sorted;
-    frame::GrowingBuffer* result = &out;
-    if (!newest_first) {
-        // The order written, then a stable sort by start: `list`'s own.
-        std::vector<const Placed*> order;
-        order.reserve(placed.size());
-        for (auto it = placed.rbegin(); it != placed.rend(); ++it) order.push_back(&*it);
-        std::stable_sort(order.begin(), order.end(),
-                         [](const Placed* a, const Placed* b) { return b->started < a->started; });
-        sorted.extend(kCount);
-        for (const Placed* p : order) std::memcpy(sorted.extend(p->len), out.data() + p->at, p->len);
-        result = &sorted;
+    static constexpr std::size_t kCount = 4;
+
+    frame::Encoded counted(frame::GrowingBuffer& buffer) {
+        namespace codec = core_export::codec;
+        codec::Writer count = codec::Writer::into(buffer.data(), kCount, codec::Side::Core);
+        count.count(placed_.size());
+        return buffer.finish();
     }
-    codec::Writer count = codec::Writer::into(result->data(), kCount, codec::Side::Core);
-    count.count(placed.size());
-    return result->finish();
+
+    frame::GrowingBuffer out_;
+    std::vector<Placed> placed_;
+};
+
+}  // namespace
+
+// In `list`'s order (newest first, equal starts in the order written), which a store written oldest first
+// already has read backwards: the rows come the last written first.
+StoreResult<frame::Encoded> meeting_store_list(MeetingStore& self) {
+    ListEncoder list;
+    auto read = self.each_listed([&](const meetings::MeetingView& record) { list.put(record); });
+    if (!read) return utils::Err{read.error()};
+    return list.newest_first(true);
 }
-StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list_by_ids(
-    MeetingStore& self, const std::vector<std::string>& ids) {
-    return self.list_by_ids(ids);
+// In `list`'s order, equal starts in the order asked.
+StoreResult<frame::Encoded> meeting_store_list_by_ids(MeetingStore& self, const std::vector<std::string>& ids) {
+    ListEncoder list;
+    auto read = self.each_by_ids(ids, [&](const meetings::MeetingView& record) { list.put(record); });
+    if (!read) return utils::Err{read.error()};
+    return list.newest_first(false);
 }
-StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list_newest(MeetingStore& self,
-                                                                            std::uint32_t count) {
-    return self.list_newest(count);
+StoreResult<frame::Encoded> meeting_store_list_newest(MeetingStore& self, std::uint32_t count) {
+    ListEncoder list;
+    auto read = self.each_newest(count, [&](const meetings::MeetingView& record) { list.put(record); });
+    if (!read) return utils::Err{read.error()};
+    return list.as_read();
 }
 StoreResult<std::optional<meetings::NotesCopy>> meeting_store_newer_notes(MeetingStore& self,
                                                                           const std::string& id,

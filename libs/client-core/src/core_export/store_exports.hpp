@@ -33,10 +33,8 @@ StoreResult<std::optional<meetings::EnhancedNote>> meeting_store_enhanced_note(M
 StoreResult<std::vector<meetings::RemoteFolder>> meeting_store_folders(MeetingStore& self);
 // The list of MeetingStore::list, in its encoding.
 StoreResult<frame::Encoded> meeting_store_list(MeetingStore& self);
-StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list_by_ids(
-    MeetingStore& self, const std::vector<std::string>& ids);
-StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list_newest(MeetingStore& self,
-                                                                            std::uint32_t count);
+StoreResult<frame::Encoded> meeting_store_list_by_ids(MeetingStore& self, const std::vector<std::string>& ids);
+StoreResult<frame::Encoded> meeting_store_list_newest(MeetingStore& self, std::uint32_t count);
 StoreResult<std::optional<meetings::NotesCopy>> meeting_store_newer_notes(MeetingStore& self,
                                                                           const std::string& id,
                                                                           std::int64_t shown_version);

@@ -35,6 +35,24 @@ StoreResult<std::vector<MeetingRecord>> read_records(sql::Connection& db, const 
     return records;
 }
 
+// Each row of the query as a view of its record, handed to `take` while the row is read; the first row that
+// is no record fails the read and ends the handing.
+StoreResult<void> each_view(sql::Connection& db, const sql::Query& query,
+                            const std::function<void(const MeetingView&)>& take) {
+    std::optional<MeetingStoreError> failure;
+    db.each(query, [&](const sql::Row& row) {
+        if (failure) return;
+        auto record = view_from_row(decode::RowViewReader::read(row, 0));
+        if (!record) {
+            failure = record.error();
+            return;
+        }
+        take(*record);
+    });
+    if (failure) return Err{*failure};
+    return {};
+}
+
 }  // namespace
 
 StoreResult<void> MeetingStore::begin(std::string_view id, std::string_view title,
@@ -127,17 +145,27 @@ StoreResult<std::vector<MeetingRecord>> MeetingStore::list() {
 
 StoreResult<void> MeetingStore::each_listed(const std::function<void(const MeetingView&)>& take) {
     return with_connection([&](sql::Connection& db) -> StoreResult<void> {
-        std::optional<MeetingStoreError> failure;
-        db.each(st::list_meetings_last_written_first(), [&](const sql::Row& row) {
-            if (failure) return;
-            auto record = view_from_row(decode::RowViewReader::read(row, 0));
-            if (!record) {
-                failure = record.error();
-                return;
-            }
-            take(*record);
-        });
-        if (failure) return Err{*failure};
+        return each_view(db, st::list_meetings_last_written_first(), take);
+    });
+}
+
+StoreResult<void> MeetingStore::each_newest(std::uint32_t count,
+                                            const std::function<void(const MeetingView&)>& take) {
+    return with_connection([&](sql::Connection& db) -> StoreResult<void> {
+        return each_view(db, st::list_newest_meetings(count), take);
+    });
+}
+
+StoreResult<void> MeetingStore::each_by_ids(const std::vector<std::string>& ids,
+                                            const std::function<void(const MeetingView&)>& take) {
+    return with_connection([&](sql::Connection& db) -> StoreResult<void> {
+        std::set<std::string, std::less<>> seen;
+        for (const std::string& id : ids) {
+            auto read = each_view(db, st::listed_meeting(id), [&](const MeetingView& record) {
+                if (seen.emplace(record.id).second) take(record);
+            });
+            if (!read) return read;
+        }
         return {};
     });
 }

@@ -332,6 +332,18 @@ DROP TABLE lists;
 )sql",
          R"sql(DROP INDEX meetings_newest;
 )sql"},
+
+        // The reads of the few meetings in a passing state (being recorded, owing an end message) and of
+        // the lines not uploaded yet walk only those rows: each index holds just them.
+        {"2026-12-31-000002_narrow_state_indexes",
+         R"sql(CREATE INDEX meetings_recording ON meetings (started_at_ms) WHERE capture_state = 'recording';
+CREATE INDEX meetings_end_owed ON meetings (started_at_ms) WHERE end_message_owed = 1;
+CREATE INDEX transcript_lines_unsent ON transcript_lines (meeting_id) WHERE uploaded = 0;
+)sql",
+         R"sql(DROP INDEX transcript_lines_unsent;
+DROP INDEX meetings_end_owed;
+DROP INDEX meetings_recording;
+)sql"},
     };
     return kMigrations;
 }

@@ -121,6 +121,19 @@ Expr has_unsent_lines_here() {
         select(line_columns()).from(kLines).where(eq(tl("meeting_id"), m("id")) && eq(tl("uploaded"), 0)));
 }
 
+// The same three sets as lists of ids on the meetings' key, read from their own small rows: the spool's
+// chunks, the unsent lines (an index of their own) and the meetings being recorded (likewise). A read
+// over them walks those rows, where a condition asked of each meeting walks the whole table.
+Expr spooled_audio_here() {
+    return in(m("id"), select({ac("meeting_id")}).from(kChunks));
+}
+Expr unsent_lines_here() {
+    return in(m("id"), select({tl("meeting_id")}).from(kLines).where(eq(tl("uploaded"), 0)));
+}
+Expr recording_here() {
+    return in(m("id"), select({m("id")}).from(kMeetings).where(eq(m("capture_state"), words::recording)));
+}
+
 template <typename T>
 std::optional<Value> given(const std::optional<T>& v) {
     if (!v) return std::nullopt;
@@ -281,11 +294,15 @@ Query count_not_final(std::string_view id) {
     return select({count_star()}).from(kMeetings).where(the_meeting(id) && eq(m("transcript_final"), 0));
 }
 
+Query left_recording() {
+    return select_exists(select({m("id")}).from(kMeetings).where(eq(m("capture_state"), words::recording)));
+}
+
 Query meetings_to_open() {
     return select(items(kMeetings, {"id", "started_at_ms", "team_id"}))
         .from(kMeetings)
         .where((eq(m("remote_open"), 0) && eq(m("sync_state"), words::pending)) &&
-               (eq(m("capture_state"), words::recording) || has_spooled_audio_here()))
+               (recording_here() || spooled_audio_here()))
         .order_by({asc(m("started_at_ms"))});
 }
 
@@ -293,7 +310,7 @@ Query upload_candidates() {
     return select(items(kMeetings, {"id", "capture_state"}))
         .from(kMeetings)
         .where((eq(m("remote_open"), 1) && eq(m("sync_state"), words::pending)) &&
-               (has_spooled_audio_here() || has_unsent_lines_here()))
+               (spooled_audio_here() || unsent_lines_here()))
         .order_by({asc(m("started_at_ms"))});
 }
 

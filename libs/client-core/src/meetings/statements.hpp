@@ -41,6 +41,9 @@ Query utc_offset(std::string_view id);
 Query remote_open(std::string_view id);
 Query meeting_without_lines(std::string_view id);
 Query count_not_final(std::string_view id);
+// Whether any meeting is left recording: asked first at an open, so that opening a store with nothing to
+// recover writes nothing (it then opens a read-only file, or one another process is reading).
+Query left_recording();
 Query meetings_to_open();
 Query upload_candidates();
 Query ends_to_send();

@@ -6,6 +6,7 @@
 #include "meetings/held_notes.hpp"
 #include "meetings/salvage.hpp"
 #include "meetings/schema.hpp"
+#include "meetings/statements.hpp"
 #include "sql/builder.hpp"
 
 #include <sqlite3.h>
@@ -26,10 +27,6 @@ constexpr const char* kRecoveryStatement =
     "0) / 48000 * 1000 + (COALESCE(audio_end_sample, 0) % 48000 * 1000 + 24000) / 48000, capture_state = "
     "'stopped', sync_state = 'pending' WHERE capture_state = 'recording'";
 
-// Whether any meeting is left recording: asked first, so that opening a store with nothing to recover
-// writes nothing (it then opens a read-only file, or one another process is reading).
-constexpr const char* kLeftRecordingStatement =
-    "SELECT EXISTS (SELECT 1 FROM meetings WHERE capture_state = 'recording')";
 
 // Whether the file's header names write-ahead-log mode (its read and write versions both 2).
 bool written_ahead(const std::string& file) {
@@ -203,7 +200,7 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
         // The check reads the whole file; an open that only reads leaves it for later (store.hpp).
         if (const char* name = sqlite3_db_filename(conn->handle(), "main")) named = name;
         deferred = !named.empty() && !migrations_pending(*conn) &&
-                   !conn->value<sql::decode::Bool>({kLeftRecordingStatement, {}}).value_or(false);
+                   !conn->value<sql::decode::Bool>(statements::left_recording()).value_or(false);
         if (!deferred) damaged = found_damaged(*conn);
     } catch (const sql::Error& e) {
         auto error = MeetingStoreError::from_migration_error(e);
@@ -268,7 +265,7 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
     std::int64_t ended = 0;
     std::vector<std::string> recovered;
     try {
-        if (conn->value<sql::decode::Bool>({kLeftRecordingStatement, {}}).value_or(false)) {
+        if (conn->value<sql::decode::Bool>(statements::left_recording()).value_or(false)) {
             for (auto& [id] : conn->load<sql::decode::Text>(
                      {"SELECT id FROM meetings WHERE capture_state = 'recording' ORDER BY started_at_ms, id", {}}))
                 recovered.push_back(std::move(id));

@@ -188,8 +188,13 @@ class MeetingStore {
     StoreResult<void> each_listed(const std::function<void(const MeetingView&)>& take);
     // The first `count` meetings of `list`, in its order, read without the rest.
     StoreResult<std::vector<MeetingRecord>> list_newest(std::uint32_t count);
+    // The same each as it is read, in that order; views as `each_listed`'s.
+    StoreResult<void> each_newest(std::uint32_t count, const std::function<void(const MeetingView&)>& take);
     // The meetings of `list` among `ids`, in its order, each once; an id of no such meeting is left out.
     StoreResult<std::vector<MeetingRecord>> list_by_ids(const std::vector<std::string>& ids);
+    // The same each as it is read, in the order asked (not `list`'s), each once; views as `each_listed`'s.
+    StoreResult<void> each_by_ids(const std::vector<std::string>& ids,
+                                  const std::function<void(const MeetingView&)>& take);
     StoreResult<bool> place(std::string_view id, std::string_view team_id,
                             const std::optional<std::string>& folder_id);
     // The interface's `delete`: removes the meeting with its chunks, lines and resumptions, and remembers

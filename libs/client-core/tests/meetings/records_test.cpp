@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,42 @@ TEST_F(Records, ListNewestWalksTheIndexOfStarts) {
     raw().each(query, [&](const sql::Row& row) { plan += row.text(3) + "\n"; });
     EXPECT_NE(plan.find("INDEX meetings_newest"), std::string::npos) << plan;
     EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
+}
+
+// The reads made at every open and in each turn of the sync and the spool, of the few meetings in a passing
+// state, hold the store while they run: each walks the rows in that state, never every meeting. A table is
+// walked only through an index that holds just such rows, or it is the spool's own queue of chunks.
+TEST_F(Records, ReadsOfMeetingsInAPassingStateWalkOnlyThoseRows) {
+    for (int i = 0; i < 40; ++i)
+        put_meeting("0190a1b2-c3d4-7e5f-8a9b-0000000002" + std::to_string(10 + i), i % 2 ? "synced" : "pending",
+                    "stopped", 1000 + i);
+    std::set<std::string> narrow;
+    raw().each({"SELECT name FROM sqlite_master WHERE type = 'index' AND sql LIKE '% WHERE %'", {}},
+               [&](const sql::Row& row) { narrow.insert(row.text(0)); });
+    namespace st = client_core::meetings::statements;
+    const struct {
+        const char* name;
+        sql::Query query;
+    } cases[] = {
+        {"left recording, at each open", st::left_recording()},
+        {"to open, the sync's first step", st::meetings_to_open()},
+        {"upload candidates, the spool's turn", st::upload_candidates()},
+        {"owed end messages, the spool's turn", st::owed_end_messages()},
+    };
+    for (const auto& c : cases) {
+        sql::Query query = c.query;
+        query.text = "EXPLAIN QUERY PLAN " + query.text;
+        std::string plan;
+        raw().each(query, [&](const sql::Row& row) { plan += row.text(3) + "\n"; });
+        std::istringstream lines(plan);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("SCAN ", 0) != 0 || line.rfind("SCAN CONSTANT ROW", 0) == 0) continue;
+            if (line.rfind("SCAN audio_chunks ", 0) == 0) continue;
+            const std::size_t at = line.find("INDEX ");
+            const std::string index = at == std::string::npos ? "" : line.substr(at + 6, line.find(' ', at + 6) - at - 6);
+            EXPECT_TRUE(narrow.count(index)) << c.name << " walks a whole table: " << line << "\n" << plan;
+        }
+    }
 }
 
 TEST_F(Records, SaveStampsChangedNotesOnly) {

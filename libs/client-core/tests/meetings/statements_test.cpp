@@ -89,6 +89,11 @@ const std::string kUnsent =
     " FROM `transcript_lines` WHERE ((`transcript_lines`.`meeting_id` = `meetings`.`id`) AND "
     "(`transcript_lines`.`uploaded` = ?)))";
 
+const std::string kSpooledIds = "(`meetings`.`id` IN (SELECT `audio_chunks`.`meeting_id` FROM `audio_chunks`))";
+const std::string kUnsentIds =
+    "(`meetings`.`id` IN (SELECT `transcript_lines`.`meeting_id` FROM `transcript_lines` WHERE "
+    "(`transcript_lines`.`uploaded` = ?)))";
+
 // A mixed-case id: its three spellings differ.
 const char* const kMeeting = "Ab";
 const std::vector<Value> kSpell = {"Ab", "ab", "AB"};
@@ -174,16 +179,16 @@ TEST(MeetingStatements, Reads) {
          st::meetings_to_open(),
          "SELECT `meetings`.`id`, `meetings`.`started_at_ms`, `meetings`.`team_id` FROM `meetings` WHERE "
          "(((`meetings`.`remote_open` = ?) AND (`meetings`.`sync_state` = ?)) AND "
-         "((`meetings`.`capture_state` = ?) "
+         "((`meetings`.`id` IN (SELECT `meetings`.`id` FROM `meetings` WHERE (`meetings`.`capture_state` = ?))) "
          "OR " +
-             kSpooled + ")) ORDER BY `meetings`.`started_at_ms` ASC",
+             kSpooledIds + ")) ORDER BY `meetings`.`started_at_ms` ASC",
          {0, "pending", "recording"}},
         {"19 upload",
          st::upload_candidates(),
          "SELECT `meetings`.`id`, `meetings`.`capture_state` FROM `meetings` WHERE "
          "(((`meetings`.`remote_open` = ?) "
          "AND (`meetings`.`sync_state` = ?)) AND (" +
-             kSpooled + " OR " + kUnsent + ")) ORDER BY `meetings`.`started_at_ms` ASC",
+             kSpooledIds + " OR " + kUnsentIds + ")) ORDER BY `meetings`.`started_at_ms` ASC",
          {1, "pending", 0}},
         {"20 to end",
          st::ends_to_send(),

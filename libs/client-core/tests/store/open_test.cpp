@@ -26,11 +26,12 @@ TEST(StoreOpen, NewFileGetsEveryMigrationAndReopeningNone) {
         auto opened = capture.find("meeting store opened", "client_core::meetings");
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_EQ(opened[0].level, logging::Level::Info);
-        EXPECT_EQ(opened[0].field("migrations"), "22");
+        EXPECT_EQ(opened[0].field("migrations"), std::to_string(meetings::schema::migrations().size()));
         EXPECT_FALSE(capture.contains("ended meetings a previous run left recording"));
     }
     auto conn = raw(path);
-    EXPECT_EQ(count_rows(*conn, "SELECT COUNT(*) FROM __schema_migrations"), 22);
+    EXPECT_EQ(count_rows(*conn, "SELECT COUNT(*) FROM __schema_migrations"),
+              static_cast<std::int64_t>(meetings::schema::migrations().size()));
 
     logging::Capture capture;
     auto again = open_store(path);
@@ -126,7 +127,8 @@ TEST(StoreOpen, FailedMigrationKeepsEarlierOnesAndTheNextOpenGoesOn) {
     ASSERT_TRUE(store);
     auto opened = capture.find("meeting store opened");
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].field("migrations"), "20");
+    // All but the two that went in before the failed one.
+    EXPECT_EQ(opened[0].field("migrations"), std::to_string(meetings::schema::migrations().size() - 2));
     EXPECT_EQ(count_rows(*raw(path), "SELECT COUNT(*) FROM meetings WHERE title = 'kept'"), 1);
 }
 

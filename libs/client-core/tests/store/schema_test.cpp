@@ -1,6 +1,8 @@
 #include "fixture.hpp"
 
+#include <algorithm>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -120,17 +122,21 @@ TEST_F(Schema, ThirteenTablesBesideTheMigrationBookkeepingAndNoOtherObjects) {
     for (const auto& [table, columns] : kListing) expected.push_back(table);
     EXPECT_EQ(names, expected);
 
-    // The primary keys' own indexes and the newest-first read's; no views, triggers or further indexes.
+    // The primary keys' own indexes, the newest-first read's and those of the rows in a passing state; no
+    // views, triggers or further indexes.
     EXPECT_EQ(count_rows(*conn_, "SELECT COUNT(*) FROM sqlite_master WHERE type NOT IN ('table', 'index')"),
               0);
-    EXPECT_EQ(count_rows(*conn_,
-                         "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name NOT LIKE "
-                         "'sqlite_autoindex_%' AND NOT (name = 'meetings_newest' AND tbl_name = 'meetings')"),
-              0);
-    EXPECT_EQ(count_rows(*conn_,
-                         "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = "
-                         "'meetings_newest'"),
-              1);
+    auto indexes = conn_->load<sql::decode::Text, sql::decode::Text>(
+        {"SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_autoindex_%' "
+         "ORDER BY name",
+         {}});
+    const std::vector<std::tuple<std::string, std::string>> expected_indexes = {
+        {"meetings_end_owed", "meetings"},
+        {"meetings_newest", "meetings"},
+        {"meetings_recording", "meetings"},
+        {"transcript_lines_unsent", "transcript_lines"},
+    };
+    EXPECT_EQ(indexes, expected_indexes);
     EXPECT_EQ(count_rows(*conn_, "SELECT COUNT(*) FROM pragma_foreign_key_list('meetings')"), 0);
 }
 
@@ -202,6 +208,7 @@ TEST(Migrations, NamesAndVersionsInOrderEachInATransactionWithADownScript) {
         "2026-12-17-000001_meetings_end_message_owed",
         "2026-12-18-000001_meetings_enhanced_title",
         "2026-12-31-000001_meetings_newest_index",
+        "2026-12-31-000002_narrow_state_indexes",
     };
     auto all = schema::migrations();
     ASSERT_EQ(all.size(), names.size());
@@ -343,7 +350,12 @@ TEST(Orderings, RenderAsQualifiedColumnsWithTheirDirection) {
 
 // A store written before the index of starts gets it when opened, its meetings as they were.
 TEST_F(MigrationFixes, AStoreOfTheVersionBeforeGetsTheIndexOfStarts) {
-    const std::size_t before = schema::migrations().size() - 1;
+    const auto& all = schema::migrations();
+    const auto newest = std::find_if(all.begin(), all.end(), [](const auto& m) {
+        return m.name == "2026-12-31-000001_meetings_newest_index";
+    });
+    ASSERT_NE(newest, all.end());
+    const auto before = static_cast<std::size_t>(newest - all.begin());
     at(before, std::string("INSERT INTO meetings (id, title, started_at_ms, ended_at_ms, duration_ms, notes) "
                            "VALUES ('") +
                    kV7 + "', 'kept', 5, 6, 1, 'notes')");
