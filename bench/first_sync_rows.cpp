@@ -1,15 +1,15 @@
 // A large account's first sync as a person sees it: meetings on the development server that this program
 // serves itself (3,000 of short notes unless the arguments say otherwise), and the whole application starting
 // into an empty store. Each repetition is one start in a fresh data folder and reports, from the child's own
-// log lines and the window's own paints: when the meeting list arrived from the server (it comes in one
-// answer, so its first page is the whole list: the sync worker's "meetings listed"), when the first batch was
-// stored (its first "meetings restored"), when the home page first painted a meeting row, what the page
-// painted before that ("Loading your notes…" or "No notes yet"), and when the page painted once the root held
-// every meeting, with the number of batch lines. The peer is the first batch's storing: rows come from the
-// store, so no window shows them before the store holds them; the window's share is the time past it. The
-// closing line gives the medians. Through the sync it also reports the main thread's longest turn, how long
-// an event posted to the main thread from another thread every 5 ms waited for its turn (the 99th percentile
-// of those posted between the list's arrival and every meeting shown), and the child's peak resident memory
+// log lines and the window's own paints: when the first part of the meeting list was stored (its first
+// "meetings restored": the list comes in parts, each stored as it arrives), when the whole list was in (the
+// sync worker's "meetings listed"), when the home page first painted a meeting row, what the page painted
+// before that ("Loading your notes…" or "No notes yet"), and when the page painted once the root held every
+// meeting, with the number of batch lines. Times are from the first part stored: rows come from the store, so
+// no window shows them before the store holds them, and the time past it is the window's share. The closing
+// line gives the medians. Through the sync it also reports the main thread's longest turn, how long an event
+// posted to the main thread from another thread every 5 ms waited for its turn (the 99th percentile of those
+// posted between the first part stored and every meeting shown), and the child's peak resident memory
 // (VmHWM). Needs the private services (the keyring, a display): `bash -c 'source scripts/test-services;
 // build/bench/bench/bench_first_sync_rows [MEETINGS [NOTE_BYTES]]'`, for example `10000 2048`;
 // PELMOSET_BENCH_REPETITIONS (5) sets the number of starts and PELMOSET_BENCH_DEADLINE_S (300) how long one
@@ -402,7 +402,11 @@ int runParent(int argc, char** argv) {
     for (int i = 0; i < repetitions; ++i) {
         const Run run = start(work, "rows", launch, freshData());
         const CoreLines core = readCoreLines(run.log);
-        const double listed = double(core.listed);
+        // The list comes in parts, each stored as it arrives, and "meetings listed" is logged once the last
+        // is in: the sync's stretch begins with the first part stored, or with the list when nothing was.
+        const double listed = core.firstRestored >= 0 && (core.listed < 0 || core.firstRestored < core.listed)
+                                  ? double(core.firstRestored)
+                                  : double(core.listed);
         const double firstRow = number(run, "first_row_wall_ms");
         const bool loading = number(run, "loading_paints") > 0;
         const bool empty = number(run, "empty_paints") > 0;
@@ -423,22 +427,23 @@ int runParent(int argc, char** argv) {
             std::printf("first_sync_rows: start %d: the root at the first \"No notes yet\": %s\n", i + 1,
                         run.figures.at("empty_state").c_str());
         std::printf(
-            "first_sync_rows: start %d: list %.0f ms after the launch, first batch stored %.0f ms after it, "
+            "first_sync_rows: start %d: the list's first part stored %.0f ms after the launch, the list "
+            "whole %.0f ms after it, "
             "first rows %.0f ms after it, last batch stored %.0f ms after it, all %d shown %.0f ms after it; "
             "%d "
             "batch lines for %d meetings, %d lines of one meeting; painted before the rows: %s%s\n",
-            i + 1, listed - number(run, "started_wall_ms"), double(core.firstRestored) - listed,
-            firstRow - listed, double(core.lastRestored) - listed, meetings,
-            number(run, "all_shown_wall_ms") - listed, core.batches, core.restored, core.perMeetingLines,
+            i + 1, listed - number(run, "started_wall_ms"), double(core.listed) - listed, firstRow - listed,
+            double(core.lastRestored) - listed, meetings, number(run, "all_shown_wall_ms") - listed,
+            core.batches, core.restored, core.perMeetingLines,
             loading ? "\"Loading your notes…\"" : "nothing of the two", empty ? " and \"No notes yet\"" : "");
-        // The longest main-thread turn from the first tick on, and the longest that began once the list
-        // had arrived, up to every meeting shown.
+        // The longest main-thread turn from the first tick on, and the longest that began once the list's
+        // first part was stored, up to every meeting shown.
         double longestTurn = 0, longestAfterList = 0;
         const double allShownAt = number(run, "all_shown_wall_ms");
-        for (const QString& turn : QString::fromStdString(run.figures.contains("long_turns")
-                                                               ? run.figures.at("long_turns")
-                                                               : std::string())
-                                       .split(',', Qt::SkipEmptyParts)) {
+        for (const QString& turn :
+             QString::fromStdString(run.figures.contains("long_turns") ? run.figures.at("long_turns")
+                                                                       : std::string())
+                 .split(',', Qt::SkipEmptyParts)) {
             const QStringList parts = turn.split('+');
             if (parts.size() != 2) continue;
             const double began = parts[0].toDouble(), length = parts[1].toDouble();
@@ -446,7 +451,8 @@ int runParent(int argc, char** argv) {
             if (began >= listed && (allShownAt < 0 || began <= allShownAt))
                 longestAfterList = std::max(longestAfterList, length);
         }
-        // The waits of the events posted between the list and every meeting shown, their 99th percentile.
+        // The waits of the events posted between the list's first part stored and every meeting shown, their
+        // 99th percentile.
         std::vector<double> posted;
         for (const QString& wait :
              QString::fromStdString(run.figures.contains("posted_waits") ? run.figures.at("posted_waits")
@@ -464,7 +470,8 @@ int runParent(int argc, char** argv) {
                            : posted[std::min(posted.size() - 1, std::size_t(double(posted.size()) * 0.99))];
         const double peakMiB = number(run, "peak_rss_mib");
         std::printf(
-            "first_sync_rows: start %d: longest main-thread turn %.0f ms, %.0f ms between the list "
+            "first_sync_rows: start %d: longest main-thread turn %.0f ms, %.0f ms between the list's first "
+            "part "
             "and all shown; a posted event's wait p99 %.1f ms (%zu posted); peak resident %.0f MiB\n",
             i + 1, longestTurn, longestAfterList, postedP99, posted.size(), peakMiB);
         const bool good = run.ok && core.listed >= 0 && core.firstRestored >= 0 && firstRow >= 0 &&
@@ -472,7 +479,7 @@ int runParent(int argc, char** argv) {
         ok = ok && good;
         if (!good) continue;
         rows.push_back(firstRow - listed);
-        peer.push_back(double(core.firstRestored) - listed);
+        peer.push_back(double(core.listed) - listed);
         last.push_back(number(run, "all_shown_wall_ms") - listed);
         lastStored.push_back(double(core.lastRestored) - listed);
         batches.push_back(core.batches);
@@ -493,18 +500,20 @@ int runParent(int argc, char** argv) {
     std::error_code ignored;
     if (ok) fs::remove_all(work, ignored);
     std::printf(
-        "first rows %.0f ms after the first page (peer %.0f ms: the first batch stored), all %d meetings "
+        "first rows %.0f ms after the list's first part was stored (the list whole at %.0f ms), all %d "
+        "meetings "
         "shown %.0f ms after it (the last batch stored at %.0f ms), %.0f batch lines (%d lines of one "
         "meeting); \"Loading your notes…\" "
         "before the rows in %d of %zu starts, \"No notes yet\" in %d (goal: rows within 1000 ms)\n",
         median(rows), median(peer), meetings, median(last), median(lastStored), median(batches), perMeeting,
         loadingShown, rows.size(), emptyShown);
-    std::printf("longest main-thread turn %.0f ms from the first tick, %.0f ms between the list and all "
-                "shown (medians)\n",
-                median(turnsAll), median(turnsAfterList));
+    std::printf(
+        "longest main-thread turn %.0f ms from the first tick, %.0f ms between the list's first part and all "
+        "shown (medians)\n",
+        median(turnsAll), median(turnsAfterList));
     std::printf(
         "%d meetings of %ld bytes: longest turn %.0f ms, posted-event wait p99 %.1f ms, peak resident "
-        "%.0f MiB, all shown %.0f ms after the list (medians of %zu; goals: 50 ms, 16 ms, 400 MiB)\n",
+        "%.0f MiB, all shown %.0f ms after its first part (medians of %zu; goals: 50 ms, 16 ms, 400 MiB)\n",
         meetings, noteBytes, median(turnsAfterList), median(postedWaits), median(peaks), median(last),
         postedWaits.size());
     return ok ? 0 : 1;
