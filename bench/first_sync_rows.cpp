@@ -67,6 +67,10 @@ constexpr const char* kDevLogin = "sync@localhost";
 
 using Figures = std::map<std::string, std::string>;
 
+// ----- The child: one start of the application -----
+
+#if defined(PELMOSET_DEV_MODE) && defined(PELMOSET_BENCH_APP_START)
+
 // The account's size: the parent's arguments, handed to each child in its environment.
 int meetingCount() {
     const int n = qEnvironmentVariableIntValue("PELMOSET_BENCH_MEETINGS");
@@ -92,10 +96,6 @@ void writeReport(const Figures& figures) {
     std::ofstream out(qEnvironmentVariable("PELMOSET_BENCH_REPORT").toStdString());
     for (const auto& [key, value] : figures) out << key << ' ' << value << '\n';
 }
-
-// ----- The child: one start of the application -----
-
-#ifdef PELMOSET_DEV_MODE
 
 // The window's paints that a person sees of the first sync: the first meeting row, the labels that stand
 // in for the rows, and the first paint once the root holds every meeting.
@@ -258,7 +258,7 @@ int runChild(int argc, char** argv, const std::string& kind) {
 
 // ----- The parent -----
 
-#ifdef PELMOSET_DEV_MODE
+#if defined(PELMOSET_DEV_MODE) && !defined(PELMOSET_BENCH_APP_START)
 
 struct Run {
     Figures figures;
@@ -280,7 +280,8 @@ Run start(const fs::path& work, const std::string& kind, const QStringList& laun
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardOutputFile(QString::fromStdString(run.log.string()));
-    process.start(QCoreApplication::applicationFilePath(),
+    // The start is a program of the application alone: this one also holds the development server.
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_first_sync_rows_start"),
                   QStringList{QStringLiteral("--bench-child"), QString::fromStdString(kind),
                               QStringLiteral("--data-dir"), QString::fromStdString(data.string())} +
                       launch);
@@ -525,8 +526,11 @@ int runParent(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const std::string kind = argc >= 3 && std::string(argv[1]) == "--bench-child" ? argv[2] : "";
-#ifdef PELMOSET_DEV_MODE
+#if defined(PELMOSET_DEV_MODE) && defined(PELMOSET_BENCH_APP_START)
     if (!kind.empty()) return runChild(argc, argv, kind);
+    std::fprintf(stderr, "first_sync_rows: this program is one start of bench_first_sync_rows; run that\n");
+    return 2;
+#elif defined(PELMOSET_DEV_MODE)
     return runParent(argc, argv);
 #else
     std::fprintf(stderr,
