@@ -37,13 +37,21 @@ bool NativeTextViewCoordinator::listMarkerChanged(Range range,
     if (range.location < 0 || range.length < 0 || range.location == kNotFound || range.end() > t.size())
         return true;
     if (replacement && (replacement->contains(u'\n') || replacement->contains(u'\r'))) return true;
+    const auto inPrefix = [](QChar c) { return QStringView(u" \t0123456789.)-\u2022*+[]xX").contains(c); };
+    // A unit shortly before the edit on its line that is neither blank nor of a list prefix ends any
+    // prefix before the edit and keeps the line from being blank: the line (it may be long) is not read.
+    if (!containsLineBreak(QStringView(t).mid(range.location, range.length))) {
+        for (qsizetype q = range.location - 1; q >= std::max<qsizetype>(range.location - 64, 0); --q) {
+            if (isLineTerminator(t[q].unicode())) break;
+            if (!inPrefix(t[q]) && !isUnicodeSpace(t[q].unicode())) return false;
+        }
+    }
     Range line = lineRangeAt(t, range.location);
     while (line.length > 0 && (t[line.end() - 1] == u'\n' || t[line.end() - 1] == u'\r')) --line.length;
     if (range.location < line.location || range.end() > line.end()) return true;
     // An edit past the first unit that no list prefix holds, in a line with text before it, changes
     // neither the prefix nor whether the line is blank; the line is not copied for it (it may be long).
     const QStringView whole = QStringView(t).mid(line.location, line.length);
-    const auto inPrefix = [](QChar c) { return QStringView(u" \t0123456789.)-\u2022*+[]xX").contains(c); };
     qsizetype reach = 0;
     while (reach < whole.size() && inPrefix(whole[reach])) ++reach;
     if (reach < whole.size() && range.location - line.location > reach &&

@@ -25,8 +25,8 @@ namespace {
 
 using Tag = MarkdownTokenKind::Tag;
 
-Range paragraphAt(const QString& text, Range r) {
-    return MarkdownASTStyler::paragraphRange(text, r);
+bool isParagraphBreakUnit(char16_t u) {
+    return u == u'\n' || u == u'\r' || u == 0x2029;
 }
 
 bool overlaps(Range a, Range b) {
@@ -801,6 +801,59 @@ void NativeTextViewCoordinator::restyle(const std::vector<Range>& scope, const P
     applyStylesOver(scope, parsed);
 }
 
+Range NativeTextViewCoordinator::paragraphAt(const QString& t, Range r) const {
+    const qsizetype n = t.size();
+    if (&t != &text()) return MarkdownASTStyler::paragraphRange(t, r);
+    if (lineCacheRevision_ != buffer_.revision() || lineCacheLength_ != n) {
+        cachedLines_.clear();
+        lineCacheRevision_ = buffer_.revision();
+        lineCacheLength_ = n;
+    }
+    const auto cached = [&](qsizetype p) -> const CachedLine* {
+        for (auto it = cachedLines_.rbegin(); it != cachedLines_.rend(); ++it)
+            if (it->start <= p && p <= it->breakAt) return &*it;
+        return nullptr;
+    };
+    const qsizetype a = std::clamp<qsizetype>(r.location, 0, n);
+    qsizetype s;
+    if (const CachedLine* line = cached(a)) {
+        s = line->start;
+    } else {
+        s = scanBackward(t, a, isParagraphBreakUnit);
+        const qsizetype e = scanForward(t, a, isParagraphBreakUnit);
+        if (cachedLines_.size() >= 8) cachedLines_.erase(cachedLines_.begin());
+        cachedLines_.push_back({s, e});
+    }
+    const qsizetype b = std::clamp<qsizetype>(r.length > 0 ? r.end() - 1 : r.location, s, n);
+    const CachedLine* last = cached(b);
+    qsizetype e = last ? last->breakAt : scanForward(t, b, isParagraphBreakUnit);
+    if (e < n) e += (t[e] == u'\r' && e + 1 < n && t[e + 1] == u'\n') ? 2 : 1;
+    return {s, std::max(e, std::min(r.end(), n)) - s};
+}
+
+void NativeTextViewCoordinator::moveCachedLines(Range replaced, const QString& replacement) {
+    const qsizetype delta = replacement.size() - replaced.length;
+    if (lineCacheRevision_ + 1 != buffer_.revision() || lineCacheLength_ + delta != text().size()) {
+        cachedLines_.clear();
+        return;
+    }
+    const bool breaks = std::any_of(replacement.begin(), replacement.end(),
+                                    [](QChar c) { return isParagraphBreakUnit(c.unicode()); });
+    std::vector<CachedLine> kept;
+    for (CachedLine line : cachedLines_) {
+        if (line.breakAt < replaced.location) {
+            kept.push_back(line);
+        } else if (replaced.end() < line.start) {
+            kept.push_back({line.start + delta, line.breakAt + delta});
+        } else if (!breaks && line.start <= replaced.location && replaced.end() <= line.breakAt) {
+            kept.push_back({line.start, line.breakAt + delta});
+        }
+    }
+    cachedLines_ = std::move(kept);
+    lineCacheRevision_ = buffer_.revision();
+    lineCacheLength_ = text().size();
+}
+
 std::vector<Range> NativeTextViewCoordinator::paragraphRanges(qsizetype location, qsizetype length) const {
     const QString& t = text();
     const qsizetype n = t.size();
@@ -1040,6 +1093,10 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
         mutation =
             MarkdownTextMutation{change.pendingTextMutation->first, change.pendingTextMutation->second};
     change.pendingTextMutation.reset();
+    if (mutation)
+        moveCachedLines(mutation->range, mutation->replacement);
+    else
+        cachedLines_.clear();
     pendingScrollRestoreDocumentId.reset();  // typing gives up a pending scroll restore
 
     if (rawSource()) {

@@ -456,6 +456,11 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     std::pair<qsizetype, qsizetype> backtickCensus(std::optional<Range> edited,
                                                    std::optional<qsizetype> delta, int editCount);
     std::vector<Range> paragraphRanges(qsizetype location, qsizetype length) const;
+    // The paragraph holding `r` in `t`, as MarkdownASTStyler::paragraphRange finds it; for the buffer's text,
+    // from the lines looked up lately (moved along by the edits since) when one holds it.
+    Range paragraphAt(const QString& t, Range r) const;
+    // The cached lines moved along by the one edit of `replaced` (old text) to `replacement`.
+    void moveCachedLines(Range replaced, const QString& replacement);
     std::vector<Range> activeTokenParagraphRanges(const ParsedDocument& parsed,
                                                   const std::set<std::size_t>& active,
                                                   const std::set<std::size_t>& previous) const;
@@ -570,6 +575,14 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     qsizetype cachedParsedLength_ = -1;
     std::uint64_t cachedParseGeneration_ = ~std::uint64_t{0};
     std::uint64_t parseGeneration_ = 0;
+    // Lines of the buffer's text at lineCacheRevision_: from a first unit to the paragraph break ending
+    // it (or the text's end), most recent last.
+    struct CachedLine {
+        qsizetype start = 0, breakAt = 0;
+    };
+    mutable std::vector<CachedLine> cachedLines_;
+    mutable std::uint64_t lineCacheRevision_ = ~std::uint64_t{0};
+    mutable qsizetype lineCacheLength_ = -1;
     std::uint64_t parsedDocumentVersion_ = 0;
     std::optional<ActiveMemo> activeTokenMemo_;
     std::set<std::size_t> activeTokenIndices_, previousActiveTokenIndices_;
