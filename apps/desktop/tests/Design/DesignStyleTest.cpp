@@ -96,6 +96,8 @@ TEST(DesignStyle, AMenusSectionTitleStandsClearOfItsTopEdge) {
 // A fresh process (the binary run again for this test alone): what another test loaded stays out of it.
 TEST(DesignStyle, AMenuBarTooNarrowForItsMenusLoadsNoImageFormatPlugin) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child ends with _Exit: what it made is left as it is, and the sanitized build's leak check does
+    // not count it.
     EXPECT_EXIT(
         {
             QApplication::setStyle(new DesignStyle);
@@ -104,12 +106,12 @@ TEST(DesignStyle, AMenuBarTooNarrowForItsMenusLoadsNoImageFormatPlugin) {
                 window.menuBar()->addMenu(QString::fromLatin1(title))->addAction(QStringLiteral("Item"));
             window.resize(60, 80);
             window.show();
-            if (!QTest::qWaitForWindowExposed(&window)) std::exit(3);
+            if (!QTest::qWaitForWindowExposed(&window)) std::_Exit(3);
             window.grab();
             const QIcon extension =
                 QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, &window);
-            if (extension.pixmap(16).isNull()) std::exit(4);
-            std::exit(loadedImageFormatPlugins() == 0 ? 0 : 1);
+            if (extension.pixmap(16).isNull()) std::_Exit(4);
+            std::_Exit(loadedImageFormatPlugins() == 0 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -67,13 +67,15 @@ TEST(PngFile, WhatIsWrittenReadsBackAsTheImage) {
 // A fresh process (the binary run again for this test alone): what another test loaded stays out of it.
 TEST(PngFile, WritingLoadsNoImageFormatPlugin) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child ends with _Exit: what it made is left as it is, and the sanitized build's leak check does
+    // not count it.
     EXPECT_EXIT(
         {
             QTemporaryDir folder;
-            if (loadedImageFormatPlugins() != 0) std::exit(2);
+            if (loadedImageFormatPlugins() != 0) std::_Exit(2);
             if (!PngFile::write(MenuBarIcon::square(0, std::nullopt, 22), folder.filePath(QStringLiteral("a.png"))))
-                std::exit(3);
-            std::exit(loadedImageFormatPlugins() == 0 ? 0 : 1);
+                std::_Exit(3);
+            std::_Exit(loadedImageFormatPlugins() == 0 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

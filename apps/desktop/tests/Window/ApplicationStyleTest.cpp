@@ -16,12 +16,14 @@ namespace {
 // A fresh process (the binary run again for this test alone): what another test loaded stays out of it.
 TEST(ApplicationStyle, TheWindowIsMadeUnderTheDesignStyleAndLoadsNoImageFormatPlugin) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child ends with _Exit: what it made is left as it is, and the sanitized build's leak check does
+    // not count it.
     EXPECT_EXIT(
         {
-            if (loadedImageFormatPlugins() != 0) std::exit(2);
+            if (loadedImageFormatPlugins() != 0) std::_Exit(2);
             Application application(nullptr);
-            if (!qobject_cast<DesignStyle*>(application.window().menuBar()->style())) std::exit(3);
-            std::exit(loadedImageFormatPlugins() == 0 ? 0 : 1);
+            if (!qobject_cast<DesignStyle*>(application.window().menuBar()->style())) std::_Exit(3);
+            std::_Exit(loadedImageFormatPlugins() == 0 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
